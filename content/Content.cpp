@@ -1,0 +1,9 @@
+#include "content/Content.h"
+
+#include "content/StartupTemplate.h"
+
+namespace content {
+
+void RegisterContent() { RegisterStartupTemplate(); }
+
+}  // namespace content

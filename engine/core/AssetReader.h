@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A parameter asset that cannot be used; the message names the file, the field and the rule.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the fields of one JSON object of a parameter asset into existing values. A missing key
+// keeps the value's default; a key of the wrong type, an unknown key or a broken rule throws an
+// AssetError of the form "<file>: <field path>: <what is wrong>".
+class AssetReader {
+public:
+    // Reads and parses a JSON file; a missing file or malformed JSON is an AssetError.
+    [[nodiscard]] static nlohmann::json ParseFile(const std::filesystem::path& file);
+
+    AssetReader(const nlohmann::json& object, std::string file, std::string path = {});
+
+    void Read(std::string_view key, float& out);
+    void Read(std::string_view key, int& out);
+    void Read(std::string_view key, bool& out);
+    void Read(std::string_view key, std::string& out);
+    void Read(std::string_view key, std::vector<float>& out);
+    void Read(std::string_view key, Vector3& out);     // [x, y, z]
+    void Read(std::string_view key, Quaternion& out);  // [x, y, z, w], stored as written
+    void Read(std::string_view key, Color& out);       // [r, g, b] or [r, g, b, a]
+    // A list of keys, each {"time", "value", "inTangent", "outTangent"} (tangents default to 0).
+    void Read(std::string_view key, AnimationCurve& out);
+
+    [[nodiscard]] bool Has(std::string_view key) const;
+
+    // Calls read(AssetReader&) for a nested object.
+    template <class F>
+    void ReadObject(std::string_view key, F&& read) {
+        if (!Has(key)) return;
+        AssetReader child(Field(key), m_File, Path(key));
+        read(child);
+        child.RejectUnknownKeys();
+    }
+    // Calls read(AssetReader&, index) for each element of an array of objects; returns the count,
+    // or -1 when the key is absent.
+    template <class F>
+    int ReadArray(std::string_view key, F&& read) {
+        if (!Has(key)) return -1;
+        const nlohmann::json& array = ArrayField(key);
+        const int n = ArraySize(array);
+        for (int i = 0; i < n; ++i) {
+            AssetReader element(ArrayElement(array, i), m_File, Path(key) + "[" + std::to_string(i) + "]");
+            read(element, i);
+            element.RejectUnknownKeys();
+        }
+        return n;
+    }
+
+    // Rules.
+    void RequirePositive(std::string_view key, float value) const;
+    void RequireRange(std::string_view key, float value, float min, float max) const;
+    void RequireMinSize(std::string_view key, std::size_t size, std::size_t minimum) const;
+    [[noreturn]] void Fail(std::string_view key, std::string_view rule) const;
+
+    // Every key of the object must have been read: a misspelt field is not silently ignored.
+    void RejectUnknownKeys() const;
+
+    [[nodiscard]] const std::string& file() const noexcept { return m_File; }
+
+private:
+    const nlohmann::json& Field(std::string_view key);
+    const nlohmann::json& ArrayField(std::string_view key);
+    static int ArraySize(const nlohmann::json& array);
+    static const nlohmann::json& ArrayElement(const nlohmann::json& array, int index);
+    [[nodiscard]] std::string Path(std::string_view key) const;
+    [[noreturn]] void WrongType(std::string_view key, std::string_view expected) const;
+
+    const nlohmann::json& m_Object;
+    std::string m_File;
+    std::string m_Path;
+    std::set<std::string, std::less<>> m_Read;
+};
+
+}  // namespace engine

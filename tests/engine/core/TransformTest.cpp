@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::Vector3;
+using testing_support::TestWorld;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(EulerTest, RotationPurelyAboutXReadsBackAsThetaZeroZeroForEveryAngle) {
+    for (float theta = 0.0f; theta < 360.0f; theta += 7.5f) {
+        SCOPED_TRACE(theta);
+        const Vector3 e = engine::QuaternionToEuler(engine::AngleAxis(theta, {1, 0, 0}));
+        ExpectNear(e, {theta, 0, 0});
+    }
+}
+
+TEST(EulerTest, RoundTripOfGeneralTriples) {
+    const Vector3 cases[] = {{10, 20, 30}, {80, 350, 5}, {0, 90, 0}, {300, 45, 200}, {45, 0, 170}};
+    for (const Vector3& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
+        const engine::Quaternion q = engine::EulerToQuaternion(e);
+        const engine::Quaternion back = engine::EulerToQuaternion(engine::QuaternionToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f);
+        const Vector3 read = engine::QuaternionToEuler(q);
+        for (float a : {read.x, read.y, read.z}) {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
+    }
+}
+
+TEST(EulerTest, AppliesZThenXThenY) {
+    // +Y: Z 90 takes it to -X, X 90 leaves it, Y 90 takes -X to +Z.
+    const engine::Quaternion q = engine::EulerToQuaternion({90, 90, 90});
+    ExpectNear(q * Vector3(0, 1, 0), {0, 0, 1});
+    ExpectNear(q * Vector3(1, 0, 0), {1, 0, 0});
+}
+
+TEST(TransformTest, WorldPoseFollowsTheParentChain) {
+    TestWorld world;
+    engine::Transform& parent = world.runtime().CreateGameObject("parent").transform();
+    engine::Transform& child = world.runtime().CreateGameObject("child", &parent).transform();
+    parent.SetPosition({1, 2, 3});
+    parent.SetEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.position(), {3, 2, 3});
+    ExpectNear(child.InverseTransformPoint(child.position()), {0, 0, 0});
+    child.SetPosition({0, 0, 0});
+    ExpectNear(child.position(), {0, 0, 0});
+}
+
+TEST(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
+    TestWorld world;
+    engine::Transform& a = world.runtime().CreateGameObject("a").transform();
+    engine::Transform& b = world.runtime().CreateGameObject("b").transform();
+    engine::Transform& moved = world.runtime().CreateGameObject("moved").transform();
+    a.SetPosition({10, 0, 0});
+    moved.SetPosition({1, 0, 0});
+    moved.SetParent(&a, true);
+    ExpectNear(moved.position(), {1, 0, 0});
+    ExpectNear(moved.localPosition(), {-9, 0, 0});
+    moved.SetParent(&b, false);
+    ExpectNear(moved.localPosition(), {-9, 0, 0});
+    EXPECT_EQ(a.childCount(), 0);
+    EXPECT_EQ(b.GetChild(0), &moved);
+}
+
+TEST(TransformTest, AssignedQuaternionIsNormalised) {
+    TestWorld world;
+    engine::Transform& t = world.runtime().CreateGameObject("t").transform();
+    t.SetRotation(engine::Quaternion(0.0f, 90.0f, 0.0f, 0.0f));  // w, x, y, z: raw half turn about X
+    EXPECT_NEAR(glm::length(t.rotation()), 1.0f, 1e-6f);
+    ExpectNear(t.eulerAngles(), {180, 0, 0});
+}
+
+TEST(TransformTest, SiblingIndexOrdersChildren) {
+    TestWorld world;
+    engine::Transform& parent = world.runtime().CreateGameObject("parent").transform();
+    engine::Transform& first = world.runtime().CreateGameObject("first", &parent).transform();
+    engine::Transform& second = world.runtime().CreateGameObject("second", &parent).transform();
+    engine::Transform& third = world.runtime().CreateGameObject("third", &parent).transform();
+    EXPECT_EQ(third.GetSiblingIndex(), 2);
+    third.SetAsFirstSibling();
+    EXPECT_EQ(parent.GetChild(0), &third);
+    EXPECT_EQ(first.GetSiblingIndex(), 1);
+    first.SetAsLastSibling();
+    EXPECT_EQ(parent.GetChild(1), &second);
+    EXPECT_EQ(parent.Find("second"), &second);
+    EXPECT_EQ(parent.Find("missing"), nullptr);
+}
+
+}  // namespace
