@@ -4,6 +4,8 @@
 
 namespace content {
 
-void RegisterContent() { RegisterStartupTemplate(); }
+void RegisterContent() {
+    RegisterStartupTemplate();
+}
 
 }  // namespace content

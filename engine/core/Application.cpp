@@ -31,8 +31,12 @@ const std::filesystem::path& Application::persistentDataPath() {
     return *path;
 }
 
-void Application::SetPersistentDataPath(std::filesystem::path path) { OverridePath() = std::move(path); }
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    OverridePath() = std::move(path);
+}
 
-void Application::ResetPersistentDataPath() { OverridePath().reset(); }
+void Application::ResetPersistentDataPath() {
+    OverridePath().reset();
+}
 
 }  // namespace engine

@@ -27,7 +27,8 @@ nlohmann::json AssetReader::ParseFile(const std::filesystem::path& file) {
 AssetReader::AssetReader(const nlohmann::json& object, std::string file, std::string path)
     : m_Object(object), m_File(std::move(file)), m_Path(std::move(path)) {
     if (!m_Object.is_object()) {
-        throw AssetError(fmt::format("{}: {}: must be a JSON object", m_File, m_Path.empty() ? "(top level)" : m_Path));
+        throw AssetError(
+            fmt::format("{}: {}: must be a JSON object", m_File, m_Path.empty() ? "(top level)" : m_Path));
     }
 }
 
@@ -43,7 +44,9 @@ void AssetReader::WrongType(std::string_view key, std::string_view expected) con
     Fail(key, fmt::format("must be {} (is {})", expected, m_Object.find(key)->dump()));
 }
 
-bool AssetReader::Has(std::string_view key) const { return m_Object.find(key) != m_Object.end(); }
+bool AssetReader::Has(std::string_view key) const {
+    return m_Object.find(key) != m_Object.end();
+}
 
 const nlohmann::json& AssetReader::Field(std::string_view key) {
     m_Read.emplace(key);
@@ -56,7 +59,9 @@ const nlohmann::json& AssetReader::ArrayField(std::string_view key) {
     return value;
 }
 
-int AssetReader::ArraySize(const nlohmann::json& array) { return static_cast<int>(array.size()); }
+int AssetReader::ArraySize(const nlohmann::json& array) {
+    return static_cast<int>(array.size());
+}
 
 const nlohmann::json& AssetReader::ArrayElement(const nlohmann::json& array, int index) {
     return array[static_cast<std::size_t>(index)];
@@ -156,7 +161,8 @@ void AssetReader::RequirePositive(std::string_view key, float value) const {
 }
 
 void AssetReader::RequireRange(std::string_view key, float value, float min, float max) const {
-    if (!(value >= min && value <= max)) Fail(key, fmt::format("must lie in [{}, {}] (is {})", min, max, value));
+    if (!(value >= min && value <= max))
+        Fail(key, fmt::format("must lie in [{}, {}] (is {})", min, max, value));
 }
 
 void AssetReader::RequireMinSize(std::string_view key, std::size_t size, std::size_t minimum) const {

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] static nlohmann::json ParseFile(const std::filesystem::path& file);
 
     AssetReader(const nlohmann::json& object, std::string file, std::string path = {});
+    // The reader refers to the JSON it reads; a temporary would be gone before the first Read.
+    AssetReader(nlohmann::json&& object, std::string file, std::string path = {}) = delete;
 
     void Read(std::string_view key, float& out);
     void Read(std::string_view key, int& out);

@@ -5,12 +5,16 @@
 
 namespace engine {
 
-Transform& Component::transform() const noexcept { return m_GameObject->transform(); }
+Transform& Component::transform() const noexcept {
+    return m_GameObject->transform();
+}
 
 bool Component::isActiveAndEnabled() const noexcept {
     return !IsDestroyed() && m_GameObject->activeInHierarchy() && enabled();
 }
 
-void Component::RefreshEnabledState() { Runtime::Current().RefreshEnabledState(*this); }
+void Component::RefreshEnabledState() {
+    Runtime::Current().RefreshEnabledState(*this);
+}
 
 }  // namespace engine

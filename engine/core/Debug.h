@@ -17,18 +17,15 @@ public:
     static void LogError(std::string_view message) { Logger().error(message); }
 
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void Log(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Log(fmt::format_string<Args...> format, Args&&... args) {
         Logger().info(format, std::forward<Args>(args)...);
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void LogWarning(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void LogWarning(fmt::format_string<Args...> format, Args&&... args) {
         Logger().warn(format, std::forward<Args>(args)...);
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void LogError(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void LogError(fmt::format_string<Args...> format, Args&&... args) {
         Logger().error(format, std::forward<Args>(args)...);
     }
 

@@ -21,13 +21,21 @@ namespace engine {
 inline GameObject& Instantiate(const ObjectTemplate& t, Transform* parent = nullptr) {
     return Runtime::Current().Instantiate(t, parent);
 }
-inline void Destroy(GameObject& object) { Runtime::Current().Destroy(object); }
-inline void Destroy(Component& component) { Runtime::Current().Destroy(component); }
-inline void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+inline void Destroy(GameObject& object) {
+    Runtime::Current().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    Runtime::Current().Destroy(component);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}
 template <class T>
 [[nodiscard]] T* FindObjectOfType() {
     return Runtime::Current().FindObjectOfType<T>();
 }
-inline SceneManager& Scenes() { return Runtime::Current().sceneManager(); }
+inline SceneManager& Scenes() {
+    return Runtime::Current().sceneManager();
+}
 
 }  // namespace engine

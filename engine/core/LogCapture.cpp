@@ -35,7 +35,9 @@ LogCapture::~LogCapture() {
     logger.set_level(m_PreviousLevel);
 }
 
-const std::vector<LogCapture::Line>& LogCapture::lines() const noexcept { return m_Sink->lines; }
+const std::vector<LogCapture::Line>& LogCapture::lines() const noexcept {
+    return m_Sink->lines;
+}
 
 int LogCapture::Count(std::string_view text) const {
     return static_cast<int>(
@@ -53,6 +55,8 @@ int LogCapture::CountContaining(std::string_view fragment) const {
     }));
 }
 
-void LogCapture::Clear() { m_Sink->lines.clear(); }
+void LogCapture::Clear() {
+    m_Sink->lines.clear();
+}
 
 }  // namespace engine

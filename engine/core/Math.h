@@ -30,9 +30,15 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 
-[[nodiscard]] inline float Clamp01(float v) noexcept { return std::clamp(v, 0.0f, 1.0f); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) noexcept { return a + (b - a) * Clamp01(t); }
-[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) noexcept { return a + (b - a) * t; }
+[[nodiscard]] inline float Clamp01(float v) noexcept {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) noexcept {
+    return a + (b - a) * Clamp01(t);
+}
+[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) noexcept {
+    return a + (b - a) * t;
+}
 [[nodiscard]] inline float InverseLerp(float a, float b, float v) noexcept {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }

@@ -43,7 +43,9 @@ Object::Object(std::string name) : m_Name(std::move(name)) {
     m_InstanceId = t.nextInstanceId++;
 }
 
-Object::~Object() { Retire(); }
+Object::~Object() {
+    Retire();
+}
 
 void Object::Retire() noexcept {
     if (m_Retired) return;

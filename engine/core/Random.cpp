@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) noexcept { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) noexcept {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix64(std::uint64_t& x) noexcept {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -17,8 +19,8 @@ std::uint64_t SplitMix64(std::uint64_t& x) noexcept {
 void Random::InitState(std::uint64_t seed) noexcept {
     const std::uint64_t a = SplitMix64(seed);
     const std::uint64_t b = SplitMix64(seed);
-    s_State = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
-               static_cast<std::uint32_t>(b >> 32)};
+    s_State = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+               static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
     if ((s_State[0] | s_State[1] | s_State[2] | s_State[3]) == 0) s_State[0] = 1;  // never all zero
 }
 
@@ -56,7 +58,9 @@ float Random::UnitFromBits(std::uint32_t bits) noexcept {
     return static_cast<float>(bits >> 8) / 16777215.0f;
 }
 
-float Random::value() noexcept { return UnitFromBits(NextUInt()); }
+float Random::value() noexcept {
+    return UnitFromBits(NextUInt());
+}
 
 float Random::Range(float minInclusive, float maxInclusive) noexcept {
     return minInclusive + (maxInclusive - minInclusive) * value();

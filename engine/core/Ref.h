@@ -23,8 +23,8 @@ public:
     }
     Ref(T& target) noexcept : Ref(&target) {}  // NOLINT
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}  // NOLINT
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+    noexcept : Ref(other.Get()) {}  // NOLINT
 
     [[nodiscard]] T* Get() const noexcept {
         return static_cast<T*>(detail::ResolveSlot(m_Slot, m_Generation));

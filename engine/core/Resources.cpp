@@ -21,6 +21,8 @@ ObjectTemplate Resources::Load(std::string_view name) {
     return it != Table().end() ? it->second : ObjectTemplate{};
 }
 
-void Resources::Clear() { Table().clear(); }
+void Resources::Clear() {
+    Table().clear();
+}
 
 }  // namespace engine

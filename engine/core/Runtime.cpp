@@ -32,8 +32,9 @@ Runtime& Runtime::Current() {
 
 void Runtime::Tick(float realDeltaTime) {
     Time::BeginFrame(realDeltaTime);
-    for (auto& s : m_Subsystems) s->PreUpdate();
-    for (auto& s : m_Subsystems) s->FixedUpdate(Time::deltaTime());
+    // Index loops: a hook may add a subsystem (one created on first use) while the list is walked.
+    for (std::size_t i = 0; i < m_Subsystems.size(); ++i) m_Subsystems[i]->PreUpdate();
+    for (std::size_t i = 0; i < m_Subsystems.size(); ++i) m_Subsystems[i]->FixedUpdate(Time::deltaTime());
 
     // Components created from here on are started in the next frame.
     const std::size_t count = m_Components.size();
@@ -49,9 +50,9 @@ void Runtime::Tick(float realDeltaTime) {
         if (c->m_Started && c->isActiveAndEnabled()) c->Update();
     }
 
-    for (auto& s : m_Subsystems) s->LateUpdate(Time::deltaTime());
+    for (std::size_t i = 0; i < m_Subsystems.size(); ++i) m_Subsystems[i]->LateUpdate(Time::deltaTime());
     FlushEndOfFrame();
-    for (auto& s : m_Subsystems) s->Render();
+    for (std::size_t i = 0; i < m_Subsystems.size(); ++i) m_Subsystems[i]->Render();
 }
 
 void Runtime::FlushEndOfFrame() {
@@ -121,11 +122,14 @@ void Runtime::RetireTree(GameObject& object) {
     for (Transform* child : object.transform().children()) RetireTree(child->gameObject());
 }
 
-void Runtime::Destroy(GameObject& object) { RetireTree(object); }
+void Runtime::Destroy(GameObject& object) {
+    RetireTree(object);
+}
 
 void Runtime::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr) {
-        Debug::LogWarning("Destroying the transform of '{}' destroys its object", component.gameObject().name());
+        Debug::LogWarning("Destroying the transform of '{}' destroys its object",
+                          component.gameObject().name());
         Destroy(component.gameObject());
         return;
     }
@@ -195,7 +199,7 @@ void Runtime::UnloadSceneObjects() {
         if (!root->gameObject().m_KeepAcrossScenes) RetireTree(root->gameObject());
     }
     ProcessDestruction();
-    for (auto& s : m_Subsystems) s->OnSceneUnloaded();
+    for (std::size_t i = 0; i < m_Subsystems.size(); ++i) m_Subsystems[i]->OnSceneUnloaded();
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void SceneManager::Register(std::string name, Builder builder) { m_Builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    m_Builders[std::move(name)] = std::move(builder);
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() const {
     std::vector<std::string> names;

@@ -6,7 +6,9 @@ namespace engine {
 
 Time::State Time::s_State{};
 
-void Time::Reset() noexcept { s_State = State{}; }
+void Time::Reset() noexcept {
+    s_State = State{};
+}
 
 void Time::BeginFrame(float realDeltaTime) noexcept {
     const float dt = std::clamp(realDeltaTime, 0.0f, s_State.maximumDeltaTime);

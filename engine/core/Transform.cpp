@@ -38,7 +38,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
@@ -133,7 +135,9 @@ void Transform::SetSiblingIndex(int index) {
     NotifyChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
 
 bool Transform::IsChildOf(const Transform& other) const noexcept {
     for (const Transform* t = this; t != nullptr; t = t->m_Parent) {

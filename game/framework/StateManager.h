@@ -14,7 +14,9 @@ namespace game {
 // dependent lookup, so that log lines can name their members; others are logged as numbers.
 template <class TKey>
 std::string StateKeyName(TKey key) {
-    if constexpr (requires { { EnumName(key) } -> std::convertible_to<std::string>; }) {
+    if constexpr (requires {
+                      { EnumName(key) } -> std::convertible_to<std::string>;
+                  }) {
         return std::string(EnumName(key));
     } else {
         return std::to_string(static_cast<std::underlying_type_t<TKey>>(key));
@@ -55,8 +57,9 @@ public:
             SetCurrState(func());
             if (!IsExecutionNextState()) return;
             if (transitions + 1 >= kMaxChain) {
-                engine::Debug::LogError("State chain exceeded {} transitions in one update; stopped at State[{}]",
-                                        kMaxChain, StateKeyName(m_CurrState));
+                engine::Debug::LogError(
+                    "State chain exceeded {} transitions in one update; stopped at State[{}]", kMaxChain,
+                    StateKeyName(m_CurrState));
                 return;
             }
         }
@@ -71,10 +74,14 @@ public:
     }
     void RemoveState(TKey key) { m_StateFuncs.erase(key); }
     void ClearStates() { m_StateFuncs.clear(); }
-    void SetImmediateExecution(bool isImmediateExecution) noexcept { m_IsImmediateExecution = isImmediateExecution; }
+    void SetImmediateExecution(bool isImmediateExecution) noexcept {
+        m_IsImmediateExecution = isImmediateExecution;
+    }
 
 private:
-    [[nodiscard]] bool IsExecutionNextState() const noexcept { return m_IsImmediateExecution && IsChangedState(); }
+    [[nodiscard]] bool IsExecutionNextState() const noexcept {
+        return m_IsImmediateExecution && IsChangedState();
+    }
 
     TKey m_CurrState{};
     TKey m_PrevState{};

@@ -60,7 +60,8 @@ TEST_F(LifecycleTest, CreationAwakensAndEnablesThenStartsBeforeFirstUpdate) {
     Make("a");
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     world.Step(2);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsInTheNextFrame) {
@@ -68,7 +69,8 @@ TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsInTheNextFrame) {
     world.Step();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     world.Step();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
 }
 
 TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
@@ -76,7 +78,8 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
     Make("second");
     g_Calls.clear();
     world.Step();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"first.Start", "second.Start", "first.Update", "second.Update"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"first.Start", "second.Start", "first.Update", "second.Update"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndReactivatingEnablesIt) {
@@ -169,7 +172,8 @@ TEST_F(LifecycleTest, InstantiateBuildsTheRecipeAndAwakensBeforeReturning) {
     engine::GameObject& holder = world.runtime().CreateGameObject("holder");
     holder.transform().SetPosition({5, 0, 0});
     engine::GameObject& copy = engine::Instantiate(recipe, &holder.transform());
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "part.Awake", "part.OnEnable"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "part.Awake", "part.OnEnable"}));
     EXPECT_EQ(copy.transform().parent(), &holder.transform());
     EXPECT_FLOAT_EQ(copy.transform().position().x, 5.0f) << "the recipe's local placement is kept";
     engine::GameObject& second = engine::Instantiate(recipe);

@@ -37,7 +37,8 @@ TEST(SceneManagerTest, UnknownSceneIsAnErrorAndChangesNothing) {
     world.runtime().sceneManager().LoadScene("Nowhere");
     world.Step();
     EXPECT_EQ(world.runtime().sceneManager().GetActiveScene().name(), "A");
-    EXPECT_EQ(world.log().Count(spdlog::level::err, "Scene 'Nowhere' is not registered; the load is ignored"), 1);
+    EXPECT_EQ(world.log().Count(spdlog::level::err, "Scene 'Nowhere' is not registered; the load is ignored"),
+              1);
 }
 
 TEST(SceneManagerTest, DontDestroyOnLoadOfAChildIsRefusedWithAWarning) {

@@ -36,7 +36,8 @@ TEST(ApplicationTest, PersistentDataPathFollowsXdgThenHomeUnlessOverridden) {
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/tmp/home-dir", 1);
     engine::Application::ResetPersistentDataPath();
-    EXPECT_EQ(engine::Application::persistentDataPath(), std::filesystem::path("/tmp/home-dir/.local/share/flipduel"));
+    EXPECT_EQ(engine::Application::persistentDataPath(),
+              std::filesystem::path("/tmp/home-dir/.local/share/flipduel"));
     engine::Application::SetPersistentDataPath("/tmp/chosen");
     EXPECT_EQ(engine::Application::persistentDataPath(), std::filesystem::path("/tmp/chosen"));
 

@@ -78,7 +78,8 @@ TEST(SingletonComponentTest, SceneSwitchKeepsOnlyInstancesFlaggedToSurvive) {
         {false, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keepAlive=" << c.keepAlive << " nextSceneHasOne=" << c.nextSceneHasOne);
+        SCOPED_TRACE(testing::Message()
+                     << "keepAlive=" << c.keepAlive << " nextSceneHasOne=" << c.nextSceneHasOne);
         TestWorld world;
         world.LoadScene("First", [&] { MakeService("Kept", c.keepAlive); });
         ASSERT_NE(Service::Instance(), nullptr);
@@ -96,12 +97,13 @@ TEST(SingletonComponentTest, SceneSwitchKeepsOnlyInstancesFlaggedToSurvive) {
 TEST(StartupTest, InitializeInstantiatesTheStartupTemplate) {
     TestWorld world;
     int built = 0;
-    engine::Resources::Register("Startup", engine::ObjectTemplate("Startup", [&](engine::Transform* parent) -> engine::GameObject& {
-        ++built;
-        engine::GameObject& root = engine::Runtime::Current().CreateGameObject("Startup", parent);
-        root.AddComponent<game::Startup>().m_IsDontDestory = true;
-        return root;
-    }));
+    engine::Resources::Register(
+        "Startup", engine::ObjectTemplate("Startup", [&](engine::Transform* parent) -> engine::GameObject& {
+            ++built;
+            engine::GameObject& root = engine::Runtime::Current().CreateGameObject("Startup", parent);
+            root.AddComponent<game::Startup>().m_IsDontDestory = true;
+            return root;
+        }));
     game::StartupAccess::Initialize();
     EXPECT_EQ(built, 1);
     ASSERT_NE(game::Startup::Instance(), nullptr);

@@ -11,10 +11,14 @@ enum class State { None = 0, A, B, C };
 
 const char* EnumName(State s) {
     switch (s) {
-        case State::None: return "None";
-        case State::A: return "A";
-        case State::B: return "B";
-        case State::C: return "C";
+        case State::None:
+            return "None";
+        case State::A:
+            return "A";
+        case State::B:
+            return "B";
+        case State::C:
+            return "C";
     }
     return "?";
 }
@@ -80,9 +84,9 @@ TEST_F(StateManagerTest, ImmediateModeChainsWithinOneUpdateUntilAStateStays) {
     Returns(State::B, State::C);
     machine.SetCurrState(State::A);
     machine.Update();
-    EXPECT_EQ(calls, (std::vector<Call>{{State::A, true, State::None},
-                                        {State::B, true, State::A},
-                                        {State::C, true, State::B}}));
+    EXPECT_EQ(calls,
+              (std::vector<Call>{
+                  {State::A, true, State::None}, {State::B, true, State::A}, {State::C, true, State::B}}));
     machine.Update();
     EXPECT_EQ(calls.back(), (Call{State::C, false, State::C}));
 }

@@ -1,0 +1,52 @@
+// flipduel: parses the command line, sets up the engine and runs the game.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "game/data/SaveDataManager.h"
+
+namespace {
+
+spdlog::level::level_enum ToSpdlogLevel(const std::string& name) {
+    if (name == "info") return spdlog::level::info;
+    if (name == "error") return spdlog::level::err;
+    if (name == "off") return spdlog::level::off;
+    return spdlog::level::warn;
+}
+
+int DeleteSaveData() {
+    const auto path = game::SaveDataManager::SaveFilePath();
+    const game::SaveDataManager::Result result = game::SaveDataManager::DeleteSaveData();
+    if (!result) {
+        std::cerr << "flipduel: cannot delete the save file " << path << ": " << result.error() << "\n";
+        return 1;
+    }
+    std::cout << "deleted the save data at " << path.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.options) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
+        return parsed.exitCode;
+    }
+    const app::CommandLine& options = *parsed.options;
+
+    engine::Debug::Logger().set_level(ToSpdlogLevel(options.logLevel));
+    if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+    if (options.deleteSaveData) return DeleteSaveData();
+
+    if (!options.headless) {
+        std::cerr << "flipduel: this build has no window yet; running headless\n";
+    }
+    return app::RunHeadless(options, std::cout, std::cerr);
+}

@@ -1,0 +1,256 @@
+#include "content/ParameterAssets.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AssetReader.h"
+#include "engine/core/Resources.h"
+
+namespace content {
+namespace {
+
+using Level = game::GameLevelDesignParam::EnemyLevelParam;
+using Bottle = game::GameLevelDesignParam::BottleParam;
+using Water = game::GameLevelDesignParam::WaterVolumeParam;
+
+// Keys of the file itself; "$schema" only points editors at the schema.
+int CountKeys(const nlohmann::json& object) {
+    int count = 0;
+    for (const auto& item : object.items()) count += item.key() != "$schema" ? 1 : 0;
+    return count;
+}
+
+// A model is named by the object template registered under that name; "" means none.
+void ReadModel(engine::AssetReader& reader, engine::ObjectTemplate& out) {
+    if (!reader.Has("m_Model")) return;
+    std::string name;
+    reader.Read("m_Model", name);
+    if (name.empty()) {
+        out = {};
+        return;
+    }
+    out = engine::Resources::Load(name);
+    if (!out) reader.Fail("m_Model", fmt::format("no object template is registered as \"{}\"", name));
+}
+
+// Reads an array of records; each element starts as a bare record. Absent, the default stays.
+template <class T, class F>
+void ReadRecords(engine::AssetReader& reader, std::string_view key, std::vector<T>& out, F&& read) {
+    std::vector<T> records;
+    const int count = reader.ReadArray(key, [&](engine::AssetReader& element, int) {
+        T record;
+        read(element, record);
+        records.push_back(std::move(record));
+    });
+    if (count >= 0) out = std::move(records);
+}
+
+void ReadPositive(engine::AssetReader& reader, std::string_view key, float& out) {
+    reader.Read(key, out);
+    reader.RequirePositive(key, out);
+}
+
+void ReadRange(engine::AssetReader& reader, std::string_view key, float& out, float min, float max) {
+    reader.Read(key, out);
+    reader.RequireRange(key, out, min, max);
+}
+
+}  // namespace
+
+std::filesystem::path ParameterAssets::DefaultDirectory() {
+    return FLIPDUEL_ASSET_DIR;
+}
+
+ParameterAssets& ParameterAssets::Load(const std::filesystem::path& directory) {
+    static std::unique_ptr<ParameterAssets> shared;
+    if (!shared) {
+        shared = std::make_unique<ParameterAssets>(directory);
+    } else if (std::error_code ignored;
+               !std::filesystem::equivalent(shared->directory(), directory, ignored)) {
+        throw std::logic_error(fmt::format("parameter assets are already loaded from {}, not {}",
+                                           shared->directory().string(), directory.string()));
+    }
+    return *shared;
+}
+
+ParameterAssets::ParameterAssets(const std::filesystem::path& directory)
+    : m_Directory(directory),
+      m_GameLevelDesignParam(
+          ReadGameLevelDesignParam(directory / kGameLevelDesignParamFile, m_GameLevelDesignParamKeys)),
+      m_MotionParam(ReadMotionParam(directory / kMotionParamFile, m_MotionParamKeys)),
+      m_GameTemporaryParam(m_GameLevelDesignParam) {}
+
+std::string ParameterAssets::Summary() const {
+    const auto& waters = m_GameLevelDesignParam.WaterParams();
+    const auto fixed =
+        std::count_if(waters.begin(), waters.end(), [](const Water& w) { return !w.IsRandom(); });
+    const int curves = (m_MotionParam.WarningSuccessCurve().length() > 0 ? 1 : 0) +
+                       (m_MotionParam.WarningFailureCurve().length() > 0 ? 1 : 0) +
+                       (m_MotionParam.ReversWarningSuccessCurve().length() > 0 ? 1 : 0) +
+                       (m_MotionParam.ReversWarningFailureCurve().length() > 0 ? 1 : 0);
+    return fmt::format(
+        "{}: {} keys; {} levels, {} bottles, {} water volumes ({} fixed)\n"
+        "{}: {} keys; {} of 4 wobble curves",
+        kGameLevelDesignParamFile, m_GameLevelDesignParamKeys, m_GameLevelDesignParam.EnemyLevels().size(),
+        m_GameLevelDesignParam.BottleParams().size(), waters.size(), fixed, kMotionParamFile,
+        m_MotionParamKeys, curves);
+}
+
+game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(const std::filesystem::path& file,
+                                                                     int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::GameLevelDesignParam p;
+
+    ReadRecords(r, "m_EnemyLevelParams", p.m_EnemyLevelParams, ReadEnemyLevel);
+    r.RequireMinSize("m_EnemyLevelParams", p.m_EnemyLevelParams.size(), 1);
+    r.Read("m_NeedWinRoundMin", p.m_NeedWinRoundMin);
+    r.Read("m_NeedWinRoundMax", p.m_NeedWinRoundMax);
+    ReadRecords(r, "m_BottleParams", p.m_BottleParams, ReadBottle);
+    r.RequireMinSize("m_BottleParams", p.m_BottleParams.size(), 1);
+    ReadRecords(r, "m_WaterParams", p.m_WaterParams, ReadWaterVolume);
+    r.RequireMinSize("m_WaterParams", p.m_WaterParams.size(), 1);
+    r.Read("m_ThrowMinPower", p.m_ThrowMinPower);
+    r.Read("m_ThrowMaxPower", p.m_ThrowMaxPower);
+    r.Read("m_BottleRotation", p.m_BottleRotation);
+    ReadRange(r, "m_SuccessLandingAngle", p.m_SuccessLandingAngle, 0.0f, 180.0f);
+    ReadRange(r, "m_SuccessWarningAngle", p.m_SuccessWarningAngle, 0.0f, 180.0f);
+    ReadRange(r, "m_SuccessReversLandingAngle", p.m_SuccessReversLandingAngle, 0.0f, 180.0f);
+    ReadRange(r, "m_SuccessReversWarningAngle", p.m_SuccessReversWarningAngle, 0.0f, 180.0f);
+    ReadRange(r, "m_LandingWarningSuccessRate", p.m_LandingWarningSuccessRate, 0.0f, 1.0f);
+    ReadRange(r, "m_WaterEffect", p.m_WaterEffect, 0.0f, 1.0f);
+    ReadRange(r, "m_SuccessRange", p.m_SuccessRange, 0.0f, 1.0f);
+    ReadRange(r, "m_ReversSuccessRange", p.m_ReversSuccessRange, 0.0f, 1.0f);
+    ReadRange(r, "m_WarningRangeRate", p.m_WarningRangeRate, 0.0f, 5.0f);
+    r.RejectUnknownKeys();
+
+    Validate(r, p);
+    keyCount = CountKeys(json);
+    return p;
+}
+
+void ParameterAssets::ReadEnemyLevel(engine::AssetReader& r, Level& level) {
+    r.Read("m_levelName", level.m_levelName);
+    ReadModel(r, level.m_Model);
+    r.Read("m_PickupDuration", level.m_PickupDuration);
+    r.Read("m_ThrowDuration", level.m_ThrowDuration);
+    ReadRange(r, "m_EquilibriumSuccessRate", level.m_EquilibriumSuccessRate, 0.0f, 1.0f);
+    ReadRange(r, "m_PlayerLeadSuccessRate", level.m_PlayerLeadSuccessRate, 0.0f, 1.0f);
+    ReadRange(r, "m_PlayerBehindSuccessRate", level.m_PlayerBehindSuccessRate, 0.0f, 1.0f);
+    ReadRange(r, "m_PlayerReachSuccessRate", level.m_PlayerReachSuccessRate, 0.0f, 1.0f);
+}
+
+void ParameterAssets::ReadBottle(engine::AssetReader& r, Bottle& bottle) {
+    r.Read("m_BottleName", bottle.m_BottleName);
+    ReadModel(r, bottle.m_Model);
+    ReadRange(r, "m_RotationRate", bottle.m_RotationRate, 0.0f, 1.0f);
+    // m_BottleSprite and m_WaterSprite are not authored in the file yet; the content layer's art supplies
+    // them.
+}
+
+void ParameterAssets::ReadWaterVolume(engine::AssetReader& r, Water& water) {
+    r.Read("m_WaterName", water.m_WaterName);
+    r.Read("m_IsRandom", water.m_IsRandom);
+    r.Read("m_WaterRate", water.m_WaterRate);
+    // The random entry's own rate is never used (its draw's rate is), so only fixed fills are held
+    // to the range; its construction default 0 lies below it.
+    if (!water.m_IsRandom) r.RequireRange("m_WaterRate", water.m_WaterRate, 0.1f, 1.0f);
+    ReadRecords(r, "m_NeedPowers", water.m_NeedPowers, ReadNeedPower);
+}
+
+void ParameterAssets::ReadNeedPower(engine::AssetReader& r, Water::NeedPower& power) {
+    // The power gauge throws with element 0 of each list, so none may be empty.
+    const auto readPowers = [&r](std::string_view key, std::vector<float>& out) {
+        r.Read(key, out);
+        r.RequireMinSize(key, out.size(), 1);
+    };
+    readPowers("m_SuccessPowers", power.m_SuccessPowers);
+    readPowers("m_ReversSuccessPowers", power.m_ReversSuccessPowers);
+    readPowers("m_WarningPowers", power.m_WarningPowers);
+    readPowers("m_ReversWarningPowers", power.m_ReversWarningPowers);
+    readPowers("m_FailurePowers", power.m_FailurePowers);
+}
+
+void ParameterAssets::Validate(engine::AssetReader& r, const game::GameLevelDesignParam& p) {
+    if (p.m_NeedWinRoundMin < 1) {
+        r.Fail("m_NeedWinRoundMin", fmt::format("must be at least 1 (is {})", p.m_NeedWinRoundMin));
+    }
+    if (p.m_NeedWinRoundMax < p.m_NeedWinRoundMin) {
+        r.Fail("m_NeedWinRoundMax", fmt::format("must not be less than m_NeedWinRoundMin ({}) (is {})",
+                                                p.m_NeedWinRoundMin, p.m_NeedWinRoundMax));
+    }
+    if (!(p.m_ThrowMaxPower > p.m_ThrowMinPower)) {
+        r.Fail("m_ThrowMaxPower", fmt::format("must be greater than m_ThrowMinPower ({}) (is {})",
+                                              p.m_ThrowMinPower, p.m_ThrowMaxPower));
+    }
+
+    // Every fixed volume needs one power table per bottle type; a random entry only stands for
+    // the fixed ones, so it needs none.
+    const std::size_t bottles = p.m_BottleParams.size();
+    bool hasFixed = false;
+    bool hasRandom = false;
+    for (std::size_t i = 0; i < p.m_WaterParams.size(); ++i) {
+        const Water& water = p.m_WaterParams[i];
+        hasRandom = hasRandom || water.m_IsRandom;
+        if (water.m_IsRandom) continue;
+        hasFixed = true;
+        if (water.m_NeedPowers.size() != bottles) {
+            r.Fail(fmt::format("m_WaterParams[{}].m_NeedPowers", i),
+                   fmt::format("needs one entry per bottle type ({}) (has {})", bottles,
+                               water.m_NeedPowers.size()));
+        }
+    }
+    if (hasRandom && !hasFixed) {
+        r.Fail("m_WaterParams", "a random volume needs at least one fixed (non-random) volume to draw from");
+    }
+}
+
+game::MotionParam ParameterAssets::ReadMotionParam(const std::filesystem::path& file, int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::MotionParam m;
+
+    // The durations that animations divide by must be positive; the others may be 0.
+    ReadPositive(r, "m_WaterMeterChangeDuration", m.m_WaterMeterChangeDuration);
+    ReadPositive(r, "m_WaterMeterUpDownDuration", m.m_WaterMeterUpDownDuration);
+    ReadPositive(r, "m_ThrowGaugeDuration", m.m_ThrowGaugeDuration);
+    ReadPositive(r, "m_CountdownInterval", m.m_CountdownInterval);
+    ReadPositive(r, "m_CountdownStartDuration", m.m_CountdownStartDuration);
+    r.Read("m_CountdownMinScale", m.m_CountdownMinScale);
+    r.Read("m_CountdownMaxScale", m.m_CountdownMaxScale);
+    ReadPositive(r, "m_SwipeTouchDownDuration", m.m_SwipeTouchDownDuration);
+    r.Read("m_SwipeTouchDownScale", m.m_SwipeTouchDownScale);
+    ReadPositive(r, "m_SwipeSlideDuration", m.m_SwipeSlideDuration);
+    r.Read("m_SwipeFinishInterval", m.m_SwipeFinishInterval);
+    ReadPositive(r, "m_FinishBgOpenCloseDuration", m.m_FinishBgOpenCloseDuration);
+    ReadPositive(r, "m_FinishInOutDuration", m.m_FinishInOutDuration);
+    r.Read("m_FinishIdleDuration", m.m_FinishIdleDuration);
+    ReadPositive(r, "m_ResultFadeDuration", m.m_ResultFadeDuration);
+    r.Read("m_ResultIdleDuration", m.m_ResultIdleDuration);
+    r.Read("m_BottleResetStartTime", m.m_BottleResetStartTime);
+    ReadPositive(r, "m_BottleResetTime", m.m_BottleResetTime);
+    r.Read("m_BottleOffsetPosition", m.m_BottleOffsetPosition);
+    r.Read("m_BottleOffsetRotation", m.m_BottleOffsetRotation);
+    r.Read("m_ThrowTime", m.m_ThrowTime);
+    r.Read("m_BottleShotTime", m.m_BottleShotTime);
+    r.Read("m_ThrowPower", m.m_ThrowPower);
+    r.Read("m_LandingReactionDuration", m.m_LandingReactionDuration);
+    ReadPositive(r, "m_WarningDuration", m.m_WarningDuration);
+    r.Read("m_WarningSuccessCurve", m.m_WarningSuccessCurve);
+    r.Read("m_WarningFailureCurve", m.m_WarningFailureCurve);
+    ReadPositive(r, "m_ReversWarningDuration", m.m_ReversWarningDuration);
+    r.Read("m_ReversWarningSuccessCurve", m.m_ReversWarningSuccessCurve);
+    r.Read("m_ReversWarningFailureCurve", m.m_ReversWarningFailureCurve);
+    r.RejectUnknownKeys();
+
+    keyCount = CountKeys(json);
+    return m;
+}
+
+}  // namespace content

@@ -1,0 +1,86 @@
+#include "game/data/SaveData.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t kCountMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kCountMin = std::numeric_limits<std::int32_t>::min();
+
+void CountUp(std::int32_t& count) {
+    if (count != kCountMax) ++count;
+}
+
+// A missing key reads as 0; anything but an integer that fits 32 bits is refused.
+std::int32_t ReadInt(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return 0;
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kCountMax)
+                          : it->is_number_integer() && it->get<std::int64_t>() >= kCountMin &&
+                                it->get<std::int64_t>() <= kCountMax;
+    if (!fits) throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer");
+    return static_cast<std::int32_t>(it->get<std::int64_t>());
+}
+
+}  // namespace
+
+void SaveData::CountupClearStage(int level) {
+    CountUp(stage_clear_count);
+    if (!stage_data) stage_data.emplace();
+    auto it = std::find_if(stage_data->begin(), stage_data->end(),
+                           [level](const StageData& s) { return s.level == level; });
+    if (it == stage_data->end()) it = stage_data->insert(stage_data->end(), StageData{level, 0});
+    CountUp(it->clear_count);
+}
+
+std::int32_t SaveData::GetClearCount(int level) const {
+    if (!stage_data) return 0;
+    const auto it = std::find_if(stage_data->begin(), stage_data->end(),
+                                 [level](const StageData& s) { return s.level == level; });
+    return it == stage_data->end() ? 0 : it->clear_count;
+}
+
+std::string SaveData::ToJson() const {
+    // ordered_json keeps insertion order, which is the file's key order.
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["stage_clear_count"] = stage_clear_count;
+    if (stage_data) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const StageData& s : *stage_data) {
+            nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+            entry["level"] = s.level;
+            entry["clear_count"] = s.clear_count;
+            list.push_back(std::move(entry));
+        }
+        out["stage_data"] = std::move(list);
+    }
+    return out.dump();
+}
+
+SaveData SaveData::FromJson(std::string_view text) {
+    const nlohmann::json in = nlohmann::json::parse(text);
+    if (!in.is_object()) throw std::runtime_error("the save data is not a JSON object");
+
+    SaveData data;
+    data.stage_clear_count = ReadInt(in, "stage_clear_count");
+    const auto list = in.find("stage_data");
+    // null is how a writer spells "no list".
+    if (list == in.end() || list->is_null()) return data;
+    if (!list->is_array()) throw std::runtime_error("\"stage_data\" is not an array");
+    data.stage_data.emplace();
+    data.stage_data->reserve(list->size());
+    for (const nlohmann::json& entry : *list) {
+        if (!entry.is_object()) throw std::runtime_error("an entry of \"stage_data\" is not an object");
+        data.stage_data->push_back(StageData{ReadInt(entry, "level"), ReadInt(entry, "clear_count")});
+    }
+    return data;
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "game/data/SaveData.h"
+#include "game/framework/SingletonComponent.h"
+
+namespace game {
+
+// Loads the player's progress from "savedata.json" in the persistent data folder when it is
+// created, hands the record out and writes it back on request.
+class SaveDataManager final : public SingletonComponent<SaveDataManager> {
+public:
+    // The outcome of a file operation; a failure carries its reason. The caller must look at it.
+    class [[nodiscard]] Result {
+    public:
+        [[nodiscard]] static Result Success() { return Result(); }
+        [[nodiscard]] static Result Failure(std::string reason) { return Result(std::move(reason)); }
+
+        [[nodiscard]] bool ok() const noexcept { return m_Ok; }
+        explicit operator bool() const noexcept { return m_Ok; }
+        // Empty on success.
+        [[nodiscard]] const std::string& error() const noexcept { return m_Error; }
+
+    private:
+        Result() = default;
+        explicit Result(std::string reason) : m_Ok(false), m_Error(std::move(reason)) {}
+
+        bool m_Ok = true;
+        std::string m_Error;
+    };
+
+    static constexpr const char* kFileName = "savedata.json";
+    // Where an unreadable save file is kept before a save replaces it.
+    static constexpr const char* kBadFileName = "savedata.json.bad";
+
+    [[nodiscard]] static std::filesystem::path SaveFilePath();
+    [[nodiscard]] static std::filesystem::path BadFilePath();
+
+    [[nodiscard]] game::SaveData& SaveData() noexcept { return m_SaveData; }
+    [[nodiscard]] const game::SaveData& SaveData() const noexcept { return m_SaveData; }
+    [[nodiscard]] bool IsSaveDataLoadComplate() const noexcept { return m_IsSaveDataLoadComplate; }
+
+    // Replaces the save file with the current record, atomically: the old file stays whole until
+    // the new one is complete on disk. On failure the record in memory keeps its counts.
+    Result SaveCurrentProgress();
+    // True when the save file cannot be locked exclusively right now, or does not exist.
+    [[nodiscard]] bool IsSaveFileLocked() const;
+    // Removes the save file; needs no running game, so the app can offer it on its command line.
+    // The record of a running manager is left as it is. A missing file is not an error.
+    static Result DeleteSaveData();
+
+protected:
+    void Awake() override;
+
+private:
+    void Load();
+
+    game::SaveData m_SaveData;
+    bool m_IsSaveDataLoadComplate = false;
+    // The load failed on a file that exists: move it aside before the first save writes over it.
+    bool m_KeepUnreadableFile = false;
+};
+
+}  // namespace game

@@ -1,0 +1,253 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ParameterAssets.h"
+#include "engine/core/AssetReader.h"
+#include "engine/core/Engine.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using content::ParameterAssets;
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+constexpr const char* kRules = ParameterAssets::kGameLevelDesignParamFile;
+constexpr const char* kMotion = ParameterAssets::kMotionParamFile;
+
+json ReadShipped(const char* file) {
+    return engine::AssetReader::ParseFile(ParameterAssets::DefaultDirectory() / file);
+}
+
+// Writes asset files into the test's private folder.
+class ParameterAssetsTest : public ::testing::Test {
+protected:
+    void Write(const char* file, const std::string& text) const {
+        std::ofstream(world.dataDir() / file, std::ios::binary) << text;
+    }
+    void Write(const char* file, const json& value) const { Write(file, value.dump(2)); }
+
+    // The error of loading the folder, or "" when it loads.
+    std::string LoadError() const {
+        try {
+            const ParameterAssets assets(world.dataDir());
+        } catch (const engine::AssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    testing_support::TestWorld world;
+};
+
+TEST_F(ParameterAssetsTest, ShippedAssetsLoadCleanly) {
+    const ParameterAssets assets(ParameterAssets::DefaultDirectory());
+    EXPECT_EQ(assets.Summary(),
+              "GameLevelDesignParam.json: 17 keys; 3 levels, 2 bottles, 10 water volumes (9 fixed)\n"
+              "MotionParam.json: 30 keys; 4 of 4 wobble curves");
+}
+
+TEST_F(ParameterAssetsTest, ShippedPowersArePlayable) {
+    const ParameterAssets assets(ParameterAssets::DefaultDirectory());
+    const auto& rules = assets.gameLevelDesignParam();
+    EXPECT_GT(rules.WarningRangeRate(), 0.0f);
+    for (int bottle = 0; bottle < static_cast<int>(rules.BottleParams().size()); ++bottle) {
+        float previousSuccess = 0.0f;
+        for (const auto& water : rules.WaterParams()) {
+            if (water.IsRandom()) continue;
+            SCOPED_TRACE(water.WaterName() + " in bottle " + std::to_string(bottle));
+            const auto& need = water.GetNeedPower(bottle);
+            const std::vector<float>* lists[] = {&need.SuccessPowers(), &need.WarningPowers(),
+                                                 &need.ReversSuccessPowers(), &need.ReversWarningPowers(),
+                                                 &need.FailurePowers()};
+            for (const auto* list : lists) {
+                for (const float power : *list) {
+                    EXPECT_GE(power, rules.ThrowMinPower());
+                    EXPECT_LE(power, rules.ThrowMaxPower());
+                }
+            }
+            // The gauge throws element 0 of each list: every outcome gets its own flight.
+            for (std::size_t a = 0; a < std::size(lists); ++a) {
+                for (std::size_t b = a + 1; b < std::size(lists); ++b)
+                    EXPECT_NE(lists[a]->at(0), lists[b]->at(0));
+            }
+            // Fuller bottles spin slower, so they need a longer flight to turn over.
+            EXPECT_GT(need.SuccessPowers()[0], previousSuccess);
+            previousSuccess = need.SuccessPowers()[0];
+        }
+    }
+}
+
+TEST_F(ParameterAssetsTest, ShippedWobblesEndStandingOnlyOnSuccess) {
+    const ParameterAssets assets(ParameterAssets::DefaultDirectory());
+    const auto& motion = assets.motionParam();
+    EXPECT_EQ(motion.WarningSuccessCurve().Evaluate(1.0f), 0.0f);
+    EXPECT_EQ(motion.ReversWarningSuccessCurve().Evaluate(1.0f), 0.0f);
+    EXPECT_GT(std::abs(motion.WarningFailureCurve().Evaluate(1.0f)), 30.0f);
+    EXPECT_GT(std::abs(motion.ReversWarningFailureCurve().Evaluate(1.0f)), 30.0f);
+}
+
+TEST_F(ParameterAssetsTest, ShippedSpinTurnsABottleOverInFlight) {
+    ParameterAssets assets(ParameterAssets::DefaultDirectory());
+    auto& record = assets.gameTemporaryParam();
+    record.ResetBattleParam();  // both sides get "50%" in the default choices
+    // 450 * (0.75 + 0.5 * 0.25): half a turn takes under half a second.
+    EXPECT_FLOAT_EQ(record.GetBottleRotationSpeed(true), 393.75f);
+    EXPECT_FLOAT_EQ(record.GetBottleRotationSpeed(false), 393.75f);
+}
+
+TEST_F(ParameterAssetsTest, MissingKeysKeepDefaultsAndArraysHoldBareRecords) {
+    Write(kRules, json::parse(R"({
+        "m_EnemyLevelParams": [{"m_levelName": "Only", "m_ThrowDuration": 2}],
+        "m_BottleParams": [{"m_BottleName": "Can"}],
+        "m_WaterParams": [{"m_WaterName": "Half", "m_WaterRate": 0.5, "m_NeedPowers": [{"m_SuccessPowers": [120, 130]}]}],
+        "m_BottleRotation": 400
+    })"));
+    Write(kMotion, json::object());
+    ParameterAssets assets(world.dataDir());
+
+    const auto& rules = assets.gameLevelDesignParam();
+    ASSERT_EQ(rules.EnemyLevels().size(), 1u);
+    EXPECT_EQ(rules.EnemyLevels()[0].LevelName(), "Only");
+    EXPECT_FLOAT_EQ(rules.EnemyLevels()[0].ThrowDuration(), 2.0f);
+    EXPECT_FLOAT_EQ(rules.EnemyLevels()[0].PickupDuration(), 1.0f);  // a bare record's, not "Easy"'s
+    EXPECT_FLOAT_EQ(rules.EnemyLevels()[0].EquilibriumSuccessRate(), 0.5f);
+    EXPECT_FLOAT_EQ(rules.BottleParams()[0].RotationRate(), 1.0f);
+    ASSERT_EQ(rules.WaterParams().size(), 1u);
+    const auto& need = rules.WaterParams()[0].GetNeedPower(0);
+    EXPECT_EQ(need.SuccessPowers(), (std::vector<float>{120.0f, 130.0f}));
+    EXPECT_EQ(need.FailurePowers(), std::vector<float>{1.0f});
+    EXPECT_EQ(rules.NeedWinSuccessMin(), 2);
+    EXPECT_FLOAT_EQ(rules.ThrowMaxPower(), 300.0f);
+    EXPECT_FLOAT_EQ(assets.motionParam().WarningDuration(), 0.25f);
+    EXPECT_EQ(assets.motionParam().WarningSuccessCurve().length(), 0);
+
+    // The match record reads the loaded rule book.
+    auto& record = assets.gameTemporaryParam();
+    record.SetWaterIdx(0);
+    record.ResetBattleParam();
+    EXPECT_FLOAT_EQ(record.PlayerWaterRate(), 0.5f);
+    EXPECT_FLOAT_EQ(record.GetBottleRotationSpeed(true), 400.0f * (0.75f + 0.5f * 0.25f));
+    EXPECT_EQ(assets.Summary(),
+              "GameLevelDesignParam.json: 4 keys; 1 levels, 1 bottles, 1 water volumes (1 fixed)\n"
+              "MotionParam.json: 0 keys; 0 of 4 wobble curves");
+}
+
+TEST_F(ParameterAssetsTest, ModelsAreRegisteredTemplatesByName) {
+    const engine::ObjectTemplate model("EnemyModel", [](engine::Transform* parent) -> engine::GameObject& {
+        return engine::Runtime::Current().CreateGameObject("EnemyModel", parent);
+    });
+    engine::Resources::Register("EnemyModel", model);
+    json rules = ReadShipped(kRules);
+    rules["m_EnemyLevelParams"][0]["m_Model"] = "EnemyModel";
+    rules["m_BottleParams"][0]["m_Model"] = "";
+    Write(kRules, rules);
+    Write(kMotion, ReadShipped(kMotion));
+    const ParameterAssets assets(world.dataDir());
+    EXPECT_TRUE(assets.gameLevelDesignParam().EnemyLevels()[0].Model() == model);
+    EXPECT_FALSE(assets.gameLevelDesignParam().BottleParams()[0].Model());
+}
+
+TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
+    const struct {
+        const char* file;
+        std::function<void(json&)> breakIt;
+        const char* error;  // "<field>: <rule>" as it follows the file
+    } cases[] = {
+        {kRules, [](json& j) { j["m_ThrowMinPower"] = "low"; },
+         "m_ThrowMinPower: must be a number (is \"low\")"},
+        {kRules,
+         [](json& j) {
+             j["m_WaterParams"][0]["m_NeedPowers"][1]["m_SuccessPowers"] = {100, "x"};
+         },
+         "m_WaterParams[0].m_NeedPowers[1].m_SuccessPowers[1]: must be a number"},
+        {kRules, [](json& j) { j["m_NeedWinRoundMin"] = 2.5; }, "m_NeedWinRoundMin: must be an integer"},
+        {kRules, [](json& j) { j["m_EnemyLevelParams"] = json::array(); },
+         "m_EnemyLevelParams: needs at least 1 entries (has 0)"},
+        {kRules, [](json& j) { j["m_BottleParams"] = json::array(); },
+         "m_BottleParams: needs at least 1 entries"},
+        {kRules, [](json& j) { j["m_WaterParams"] = json::array(); },
+         "m_WaterParams: needs at least 1 entries"},
+        {kRules, [](json& j) { j["m_WaterParams"][3].erase("m_NeedPowers"); },
+         "m_WaterParams[3].m_NeedPowers: needs one entry per bottle type (2) (has 0)"},
+        {kRules,
+         [](json& j) {
+             j["m_BottleParams"].push_back({{"m_BottleName", "500 ml"}});
+         },
+         "m_WaterParams[0].m_NeedPowers: needs one entry per bottle type (3) (has 2)"},
+        {kRules, [](json& j) { j["m_WaterParams"][8]["m_NeedPowers"][0]["m_FailurePowers"] = json::array(); },
+         "m_WaterParams[8].m_NeedPowers[0].m_FailurePowers: needs at least 1 entries (has 0)"},
+        {kRules, [](json& j) { j["m_EnemyLevelParams"][1]["m_PlayerLeadSuccessRate"] = 1.5; },
+         "m_EnemyLevelParams[1].m_PlayerLeadSuccessRate: must lie in [0, 1] (is 1.5)"},
+        {kRules, [](json& j) { j["m_BottleParams"][0]["m_RotationRate"] = -0.1; },
+         "m_BottleParams[0].m_RotationRate: must lie in [0, 1]"},
+        {kRules, [](json& j) { j["m_WaterParams"][0]["m_WaterRate"] = 0.05; },
+         "m_WaterParams[0].m_WaterRate: must lie in [0.1, 1] (is 0.05)"},
+        {kRules, [](json& j) { j["m_SuccessWarningAngle"] = 200; },
+         "m_SuccessWarningAngle: must lie in [0, 180] (is 200)"},
+        {kRules, [](json& j) { j["m_LandingWarningSuccessRate"] = -0.5; },
+         "m_LandingWarningSuccessRate: must lie in [0, 1]"},
+        {kRules, [](json& j) { j["m_WarningRangeRate"] = 6; },
+         "m_WarningRangeRate: must lie in [0, 5] (is 6)"},
+        {kRules, [](json& j) { j["m_NeedWinRoundMin"] = 0; }, "m_NeedWinRoundMin: must be at least 1 (is 0)"},
+        {kRules, [](json& j) { j["m_NeedWinRoundMin"] = 4; },
+         "m_NeedWinRoundMax: must not be less than m_NeedWinRoundMin (4) (is 3)"},
+        {kRules, [](json& j) { j["m_ThrowMaxPower"] = 50; },
+         "m_ThrowMaxPower: must be greater than m_ThrowMinPower (50) (is 50)"},
+        {kRules,
+         [](json& j) {
+             j["m_WaterParams"] = json::array({{{"m_WaterName", "Random"}, {"m_IsRandom", true}}});
+         },
+         "m_WaterParams: a random volume needs at least one fixed (non-random) volume to draw from"},
+        {kRules, [](json& j) { j["m_ThrowMinPowr"] = 60; }, "m_ThrowMinPowr: is not a field of this asset"},
+        {kRules, [](json& j) { j["m_BottleParams"][1]["m_BottleSprite"] = "bottle.png"; },
+         "m_BottleParams[1].m_BottleSprite: is not a field of this asset"},
+        {kRules, [](json& j) { j["m_EnemyLevelParams"][2]["m_Model"] = "Nobody"; },
+         "m_EnemyLevelParams[2].m_Model: no object template is registered as \"Nobody\""},
+        {kMotion, [](json& j) { j["m_WarningDuration"] = 0; },
+         "m_WarningDuration: must be greater than 0 (is 0)"},
+        {kMotion, [](json& j) { j["m_CountdownInterval"] = -1; },
+         "m_CountdownInterval: must be greater than 0"},
+        {kMotion,
+         [](json& j) {
+             j["m_BottleOffsetRotation"] = {90, 0, 0};
+         },
+         "m_BottleOffsetRotation: must be an array of 4 numbers"},
+        {kMotion, [](json& j) { j["m_WarningSuccessCurve"][0].erase("value"); },
+         "m_WarningSuccessCurve[0].value: is required"},
+    };
+    for (const auto& c : cases) {
+        json rules = ReadShipped(kRules);
+        json motion = ReadShipped(kMotion);
+        c.breakIt(c.file == kRules ? rules : motion);
+        Write(kRules, rules);
+        Write(kMotion, motion);
+        EXPECT_THAT(LoadError(), HasSubstr(std::string(c.file) + ": " + c.error));
+    }
+}
+
+TEST_F(ParameterAssetsTest, UnreadableFilesStopTheLoad) {
+    Write(kRules, ReadShipped(kRules));
+    Write(kMotion, std::string(R"({"m_ThrowTime": 0.5,)"));
+    EXPECT_THAT(LoadError(), HasSubstr("MotionParam.json: malformed JSON"));
+    Write(kMotion, std::string("[1, 2]"));
+    EXPECT_THAT(LoadError(), HasSubstr("MotionParam.json: (top level): must be a JSON object"));
+    std::filesystem::remove(world.dataDir() / kRules);
+    EXPECT_THAT(LoadError(), HasSubstr("GameLevelDesignParam.json: cannot be read"));
+}
+
+TEST_F(ParameterAssetsTest, TheRunKeepsOneSharedSet) {
+    ParameterAssets& shared = ParameterAssets::Load();
+    EXPECT_EQ(&ParameterAssets::Load(), &shared);
+    EXPECT_EQ(&shared.gameTemporaryParam(), &ParameterAssets::Load().gameTemporaryParam());
+    EXPECT_THROW(ParameterAssets::Load(world.dataDir()), std::logic_error);
+}
+
+}  // namespace
