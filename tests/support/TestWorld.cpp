@@ -4,6 +4,8 @@
 #include <atomic>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Screen.h"
 
 namespace testing_support {
 
@@ -24,6 +26,9 @@ TestWorld::TestWorld() : m_DataDir(FreshDataDir()) {
     engine::Application::SetPersistentDataPath(m_DataDir);
     engine::Application::SetTargetFrameRate(-1);
     engine::Time::SetTimeScale(1.0f);
+    // Input and the screen are process-wide, like the device they stand for.
+    engine::Input::Reset();
+    engine::Screen::Reset();
 }
 
 TestWorld::~TestWorld() {
