@@ -26,6 +26,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--frames", options.frames, "Frames to run headless after start-up")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--delete-save-data", options.deleteSaveData, "Delete the save file and exit");
+    cli.add_option("--app-events", options.appEvents,
+                   "Whether the local app-events service initialises (it writes appevents.jsonl)")
+        ->check(CLI::IsMember({"ok", "fail"}));
 
     // CLI11 wants argv order with the program name first, reversed for its own parser.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

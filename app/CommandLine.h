@@ -15,7 +15,8 @@ struct CommandLine {
     std::string assetDir;
     std::string logLevel = "warning";
     std::optional<std::uint64_t> seed;
-    int frames = 0;  // headless frames to run after the self-check
+    int frames = 0;                // headless frames to run after the self-check
+    std::string appEvents = "ok";  // "fail": the local app-events service refuses to initialise
 };
 
 // The outcome of parsing: either options to run with, or an exit (help, version, a bad flag)

@@ -31,6 +31,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
     if (options.seed) engine::Random::InitState(*options.seed);
 
+    // The assets name the content's clips and templates, so the content is registered first.
+    engine::Runtime runtime;
+    content::RegisterContent();
     const content::ParameterAssets* assets = nullptr;
     try {
         assets = &content::ParameterAssets::Load(options.assetDir);
@@ -42,8 +45,6 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     if (!summary.empty() && summary.back() != '\n') summary += '\n';
     out << "assets: " << assets->directory().string() << "\n" << summary;
 
-    engine::Runtime runtime;
-    content::RegisterContent();
     game::StartupAccess::Initialize();
     ReportSaveData(out);
 

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/data/SaveDataManager.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     engine::Debug::Logger().set_level(ToSpdlogLevel(options.logLevel));
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.deleteSaveData) return DeleteSaveData();
+    engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
 
     if (!options.headless) {
         std::cerr << "flipduel: this build has no window yet; running headless\n";

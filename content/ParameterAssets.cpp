@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "content/SoundLibrary.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Resources.h"
 
@@ -39,6 +40,42 @@ void ReadModel(engine::AssetReader& reader, engine::ObjectTemplate& out) {
     if (!out) reader.Fail("m_Model", fmt::format("no object template is registered as \"{}\"", name));
 }
 
+// A clip is named by the sound registered under that name; "" means a deliberately silent entry.
+void ReadClip(engine::AssetReader& reader, engine::AudioClip& out) {
+    if (!reader.Has("m_Clip")) reader.Fail("m_Clip", "is required (\"\" for no sound)");
+    std::string name;
+    reader.Read("m_Clip", name);
+    if (name.empty()) {
+        out = {};
+        return;
+    }
+    if (!SoundLibrary::Contains(name)) {
+        reader.Fail("m_Clip", fmt::format("no sound clip is registered as \"{}\"", name));
+    }
+    out = SoundLibrary::Find(name);
+}
+
+// An effect needs a template to show anything, so unlike a model it cannot be left empty.
+void ReadTemplate(engine::AssetReader& reader, engine::ObjectTemplate& out) {
+    if (!reader.Has("m_Template")) reader.Fail("m_Template", "is required");
+    std::string name;
+    reader.Read("m_Template", name);
+    if (name.empty()) reader.Fail("m_Template", "must name an object template");
+    out = engine::Resources::Load(name);
+    if (!out) reader.Fail("m_Template", fmt::format("no object template is registered as \"{}\"", name));
+}
+
+// Enumerations are written by member name, so that the file reads as the editor shows it.
+template <class E>
+void ReadEnum(engine::AssetReader& reader, std::string_view key, std::string_view enumName, E& out) {
+    if (!reader.Has(key)) reader.Fail(key, "is required");
+    std::string name;
+    reader.Read(key, name);
+    if (!game::TryParseEnum(name, out)) {
+        reader.Fail(key, fmt::format("must be a member of {} (is \"{}\")", enumName, name));
+    }
+}
+
 // Reads an array of records; each element starts as a bare record. Absent, the default stays.
 template <class T, class F>
 void ReadRecords(engine::AssetReader& reader, std::string_view key, std::vector<T>& out, F&& read) {
@@ -67,8 +104,19 @@ std::filesystem::path ParameterAssets::DefaultDirectory() {
     return FLIPDUEL_ASSET_DIR;
 }
 
-ParameterAssets& ParameterAssets::Load(const std::filesystem::path& directory) {
+std::unique_ptr<ParameterAssets>& ParameterAssets::SharedSlot() {
     static std::unique_ptr<ParameterAssets> shared;
+    return shared;
+}
+
+ParameterAssets& ParameterAssets::Shared() {
+    const auto& shared = SharedSlot();
+    if (!shared) throw std::logic_error("the parameter assets are used before ParameterAssets::Load");
+    return *shared;
+}
+
+ParameterAssets& ParameterAssets::Load(const std::filesystem::path& directory) {
+    auto& shared = SharedSlot();
     if (!shared) {
         shared = std::make_unique<ParameterAssets>(directory);
     } else if (std::error_code ignored;
@@ -84,6 +132,10 @@ ParameterAssets::ParameterAssets(const std::filesystem::path& directory)
       m_GameLevelDesignParam(
           ReadGameLevelDesignParam(directory / kGameLevelDesignParamFile, m_GameLevelDesignParamKeys)),
       m_MotionParam(ReadMotionParam(directory / kMotionParamFile, m_MotionParamKeys)),
+      m_SEParam(ReadSEParam(directory / kSEParamFile, m_SEParamKeys)),
+      m_EffectParam(ReadEffectParam(directory / kEffectParamFile, m_EffectParamKeys)),
+      m_TouchParam(ReadTouchParam(directory / kTouchParamFile, m_TouchParamKeys)),
+      m_BootOptionParam(ReadBootOptionParam(directory / kBootOptionParamFile, m_BootOptionParamKeys)),
       m_GameTemporaryParam(m_GameLevelDesignParam) {}
 
 std::string ParameterAssets::Summary() const {
@@ -96,10 +148,18 @@ std::string ParameterAssets::Summary() const {
                        (m_MotionParam.ReversWarningFailureCurve().length() > 0 ? 1 : 0);
     return fmt::format(
         "{}: {} keys; {} levels, {} bottles, {} water volumes ({} fixed)\n"
-        "{}: {} keys; {} of 4 wobble curves",
+        "{}: {} keys; {} of 4 wobble curves\n"
+        "{}: {} keys; {} sound effects\n"
+        "{}: {} keys; {} effects\n"
+        "{}: {} keys; flicks within {} s and {}x{} px, swipes from {}x{} px\n"
+        "{}: {} keys; boot continues to \"{}\"",
         kGameLevelDesignParamFile, m_GameLevelDesignParamKeys, m_GameLevelDesignParam.EnemyLevels().size(),
         m_GameLevelDesignParam.BottleParams().size(), waters.size(), fixed, kMotionParamFile,
-        m_MotionParamKeys, curves);
+        m_MotionParamKeys, curves, kSEParamFile, m_SEParamKeys, m_SEParam.SoundEffects().size(),
+        kEffectParamFile, m_EffectParamKeys, m_EffectParam.Effects().size(), kTouchParamFile,
+        m_TouchParamKeys, m_TouchParam.FlickMaxTime(), m_TouchParam.FlickMinRange().x,
+        m_TouchParam.FlickMinRange().y, m_TouchParam.SwipeMinRange().x, m_TouchParam.SwipeMinRange().y,
+        kBootOptionParamFile, m_BootOptionParamKeys, m_BootOptionParam.GetFirstSceneTransitionDestination());
 }
 
 game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(const std::filesystem::path& file,
@@ -251,6 +311,75 @@ game::MotionParam ParameterAssets::ReadMotionParam(const std::filesystem::path& 
 
     keyCount = CountKeys(json);
     return m;
+}
+
+game::SEParam ParameterAssets::ReadSEParam(const std::filesystem::path& file, int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::SEParam p;
+    ReadRecords(r, "m_SoundEffects", p.m_SoundEffects, ReadSEData);
+    r.RejectUnknownKeys();
+    keyCount = CountKeys(json);
+    return p;
+}
+
+void ParameterAssets::ReadSEData(engine::AssetReader& r, game::SEParam::SEData& data) {
+    ReadEnum(r, "m_SEType", "SEParam.SEType", data.m_SEType);
+    ReadClip(r, data.m_Clip);
+}
+
+game::EffectParam ParameterAssets::ReadEffectParam(const std::filesystem::path& file, int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::EffectParam p;
+    ReadRecords(r, "m_Effects", p.m_Effects, ReadEffectData);
+    r.RejectUnknownKeys();
+    keyCount = CountKeys(json);
+    return p;
+}
+
+void ParameterAssets::ReadEffectData(engine::AssetReader& r, game::EffectParam::EffectData& data) {
+    ReadEnum(r, "m_EffectType", "EffectParam.EffectType", data.m_EffectType);
+    ReadTemplate(r, data.m_Template);
+}
+
+game::TouchParam ParameterAssets::ReadTouchParam(const std::filesystem::path& file, int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::TouchParam p;
+
+    // A zero threshold would turn every press into a swipe (a still finger into a swipe up) or a
+    // flick, so every threshold must be positive.
+    const auto readDistance = [&r](std::string_view key, engine::Vector2& out) {
+        if (!r.Has(key)) return;
+        std::vector<float> v;
+        r.Read(key, v);
+        if (v.size() != 2) r.Fail(key, "must be an array of 2 numbers [x, y]");
+        if (!(v[0] > 0.0f && v[1] > 0.0f)) {
+            r.Fail(key, fmt::format("must be greater than 0 on both axes (is [{}, {}])", v[0], v[1]));
+        }
+        out = engine::Vector2(v[0], v[1]);
+    };
+    ReadPositive(r, "m_FlickMaxTime", p.m_FlickMaxTime);
+    readDistance("m_FlickMinRange", p.m_FlickMinRange);
+    readDistance("m_SwipeMinRange", p.m_SwipeMinRange);
+    r.RejectUnknownKeys();
+
+    keyCount = CountKeys(json);
+    return p;
+}
+
+game::BootOptionParam ParameterAssets::ReadBootOptionParam(const std::filesystem::path& file, int& keyCount) {
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::BootOptionParam p;
+    // Whether a scene answers to the name is checked at boot, once every scene is registered.
+    r.Read("m_ReleaseSceneName", p.m_ReleaseSceneName);
+    if (p.m_ReleaseSceneName.empty()) r.Fail("m_ReleaseSceneName", "must name the scene that follows boot");
+    r.Read("m_DebugSceneName", p.m_DebugSceneName);
+    r.RejectUnknownKeys();
+    keyCount = CountKeys(json);
+    return p;
 }
 
 }  // namespace content

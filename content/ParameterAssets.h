@@ -1,11 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EffectParam.h"
+#include "game/framework/SEParam.h"
+#include "game/input/TouchParam.h"
+#include "game/scenes/BootOptionParam.h"
 
 namespace engine {
 class AssetReader;
@@ -13,9 +18,14 @@ class AssetReader;
 
 namespace content {
 
-// The shipped parameter assets: the rule book and the motion parameters read from their JSON
-// files (keys are the field names; a missing key keeps the construction default), and the match
-// record built on that rule book. Every scene component refers to these same instances.
+// The shipped parameter assets: the rule book, the motion parameters, the sound and effect
+// tables, the touch thresholds and the boot options read from their JSON files (keys are the
+// field names; a missing key keeps the construction default), and the match record built on
+// that rule book.
+// Every scene component refers to these same instances.
+//
+// The tables name their clips and templates, which are looked up while loading: register the
+// content (content::RegisterContent) before the first load.
 //
 // Loading validates what the game relies on; an invalid asset throws engine::AssetError with one
 // line "<file>: <field>: <rule>", which stops start-up.
@@ -23,15 +33,21 @@ class ParameterAssets {
 public:
     static constexpr const char* kGameLevelDesignParamFile = "GameLevelDesignParam.json";
     static constexpr const char* kMotionParamFile = "MotionParam.json";
+    static constexpr const char* kSEParamFile = "SEParam.json";
+    static constexpr const char* kEffectParamFile = "EffectParam.json";
+    static constexpr const char* kTouchParamFile = "TouchParam.json";
+    static constexpr const char* kBootOptionParamFile = "BootOptionParam.json";
 
     // The shipped assets folder of this build.
     [[nodiscard]] static std::filesystem::path DefaultDirectory();
 
     // The run's one set of assets, loaded from the folder by the first call. Later calls return
     // the same instance: scenes keep references into it, so it is never replaced. Asking for
-    // another folder after the first load is a programming error (std::logic_error). Models are
-    // resolved by name, so the content's object templates must be registered first.
+    // another folder after the first load is a programming error (std::logic_error). Models,
+    // clips and effect templates are resolved by name, so the content must be registered first.
     static ParameterAssets& Load(const std::filesystem::path& directory = DefaultDirectory());
+    // The set that Load has loaded, from whichever folder; std::logic_error before the first load.
+    [[nodiscard]] static ParameterAssets& Shared();
 
     // Loads a separate set, for tools and tests.
     explicit ParameterAssets(const std::filesystem::path& directory);
@@ -44,6 +60,10 @@ public:
     }
     [[nodiscard]] game::GameTemporaryParam& gameTemporaryParam() noexcept { return m_GameTemporaryParam; }
     [[nodiscard]] const game::MotionParam& motionParam() const noexcept { return m_MotionParam; }
+    [[nodiscard]] const game::SEParam& seParam() const noexcept { return m_SEParam; }
+    [[nodiscard]] const game::EffectParam& effectParam() const noexcept { return m_EffectParam; }
+    [[nodiscard]] const game::TouchParam& touchParam() const noexcept { return m_TouchParam; }
+    [[nodiscard]] const game::BootOptionParam& bootOptionParam() const noexcept { return m_BootOptionParam; }
     [[nodiscard]] const std::filesystem::path& directory() const noexcept { return m_Directory; }
 
     // What was loaded, one line per file, for the app's self-check.
@@ -61,12 +81,27 @@ private:
     static void ReadNeedPower(engine::AssetReader& reader,
                               game::GameLevelDesignParam::WaterVolumeParam::NeedPower& power);
     static void Validate(engine::AssetReader& reader, const game::GameLevelDesignParam& param);
+    static game::SEParam ReadSEParam(const std::filesystem::path& file, int& keyCount);
+    static void ReadSEData(engine::AssetReader& reader, game::SEParam::SEData& data);
+    static game::EffectParam ReadEffectParam(const std::filesystem::path& file, int& keyCount);
+    static void ReadEffectData(engine::AssetReader& reader, game::EffectParam::EffectData& data);
+    static game::TouchParam ReadTouchParam(const std::filesystem::path& file, int& keyCount);
+    static game::BootOptionParam ReadBootOptionParam(const std::filesystem::path& file, int& keyCount);
+    static std::unique_ptr<ParameterAssets>& SharedSlot();
 
     std::filesystem::path m_Directory;
     int m_GameLevelDesignParamKeys = 0;
     int m_MotionParamKeys = 0;
+    int m_SEParamKeys = 0;
+    int m_EffectParamKeys = 0;
+    int m_TouchParamKeys = 0;
+    int m_BootOptionParamKeys = 0;
     game::GameLevelDesignParam m_GameLevelDesignParam;
     game::MotionParam m_MotionParam;
+    game::SEParam m_SEParam;
+    game::EffectParam m_EffectParam;
+    game::TouchParam m_TouchParam;
+    game::BootOptionParam m_BootOptionParam;
     game::GameTemporaryParam m_GameTemporaryParam;
 };
 

@@ -14,6 +14,10 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(r.options->frames, 10);
     EXPECT_EQ(r.options->logLevel, "info");
     EXPECT_FALSE(r.options->deleteSaveData);
+    EXPECT_EQ(r.options->appEvents, "ok");
+    const app::ParseResult failing = app::ParseCommandLine({"--app-events=fail"});
+    ASSERT_TRUE(failing.options);
+    EXPECT_EQ(failing.options->appEvents, "fail");
 }
 
 TEST(CommandLineTest, HelpAndVersionExitCleanly) {
@@ -38,6 +42,7 @@ TEST(CommandLineTest, BadFlagsExitWithAMessageNamingThem) {
         {{"--log-level", "loud"}, "--log-level"},
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--app-events", "maybe"}, "--app-events"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

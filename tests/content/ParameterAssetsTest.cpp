@@ -3,12 +3,16 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "content/Content.h"
+#include "content/GameSounds.h"
 #include "content/ParameterAssets.h"
+#include "content/SoundLibrary.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
 #include "support/TestWorld.h"
@@ -21,18 +25,29 @@ using ::testing::HasSubstr;
 
 constexpr const char* kRules = ParameterAssets::kGameLevelDesignParamFile;
 constexpr const char* kMotion = ParameterAssets::kMotionParamFile;
+constexpr const char* kSE = ParameterAssets::kSEParamFile;
+constexpr const char* kEffect = ParameterAssets::kEffectParamFile;
+constexpr const char* kTouch = ParameterAssets::kTouchParamFile;
+constexpr const char* kBoot = ParameterAssets::kBootOptionParamFile;
+constexpr const char* kFiles[] = {kRules, kMotion, kSE, kEffect, kTouch, kBoot};
 
 json ReadShipped(const char* file) {
     return engine::AssetReader::ParseFile(ParameterAssets::DefaultDirectory() / file);
 }
 
-// Writes asset files into the test's private folder.
+// Writes asset files into the test's private folder. The content is registered, as the app does
+// before it loads, so that the tables' clip and template names resolve.
 class ParameterAssetsTest : public ::testing::Test {
 protected:
+    ParameterAssetsTest() { content::RegisterContent(); }
+
     void Write(const char* file, const std::string& text) const {
         std::ofstream(world.dataDir() / file, std::ios::binary) << text;
     }
     void Write(const char* file, const json& value) const { Write(file, value.dump(2)); }
+    void WriteShipped() const {
+        for (const char* file : kFiles) Write(file, ReadShipped(file));
+    }
 
     // The error of loading the folder, or "" when it loads.
     std::string LoadError() const {
@@ -51,7 +66,11 @@ TEST_F(ParameterAssetsTest, ShippedAssetsLoadCleanly) {
     const ParameterAssets assets(ParameterAssets::DefaultDirectory());
     EXPECT_EQ(assets.Summary(),
               "GameLevelDesignParam.json: 17 keys; 3 levels, 2 bottles, 10 water volumes (9 fixed)\n"
-              "MotionParam.json: 30 keys; 4 of 4 wobble curves");
+              "MotionParam.json: 30 keys; 4 of 4 wobble curves\n"
+              "SEParam.json: 1 keys; 5 sound effects\n"
+              "EffectParam.json: 1 keys; 14 effects\n"
+              "TouchParam.json: 3 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
+              "BootOptionParam.json: 2 keys; boot continues to \"GameSetting\"");
 }
 
 TEST_F(ParameterAssetsTest, ShippedPowersArePlayable) {
@@ -111,6 +130,10 @@ TEST_F(ParameterAssetsTest, MissingKeysKeepDefaultsAndArraysHoldBareRecords) {
         "m_BottleRotation": 400
     })"));
     Write(kMotion, json::object());
+    Write(kSE, json::object());
+    Write(kEffect, json::object());
+    Write(kTouch, json::object());
+    Write(kBoot, json{{"m_ReleaseSceneName", "Next"}});
     ParameterAssets assets(world.dataDir());
 
     const auto& rules = assets.gameLevelDesignParam();
@@ -137,7 +160,14 @@ TEST_F(ParameterAssetsTest, MissingKeysKeepDefaultsAndArraysHoldBareRecords) {
     EXPECT_FLOAT_EQ(record.GetBottleRotationSpeed(true), 400.0f * (0.75f + 0.5f * 0.25f));
     EXPECT_EQ(assets.Summary(),
               "GameLevelDesignParam.json: 4 keys; 1 levels, 1 bottles, 1 water volumes (1 fixed)\n"
-              "MotionParam.json: 0 keys; 0 of 4 wobble curves");
+              "MotionParam.json: 0 keys; 0 of 4 wobble curves\n"
+              "SEParam.json: 0 keys; 0 sound effects\n"
+              "EffectParam.json: 0 keys; 0 effects\n"
+              "TouchParam.json: 0 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
+              "BootOptionParam.json: 1 keys; boot continues to \"Next\"");
+    EXPECT_EQ(assets.bootOptionParam().DebugSceneName(), "");
+    EXPECT_TRUE(assets.seParam().SoundEffects().empty());
+    EXPECT_TRUE(assets.effectParam().Effects().empty());
 }
 
 TEST_F(ParameterAssetsTest, ModelsAreRegisteredTemplatesByName) {
@@ -148,8 +178,8 @@ TEST_F(ParameterAssetsTest, ModelsAreRegisteredTemplatesByName) {
     json rules = ReadShipped(kRules);
     rules["m_EnemyLevelParams"][0]["m_Model"] = "EnemyModel";
     rules["m_BottleParams"][0]["m_Model"] = "";
+    WriteShipped();
     Write(kRules, rules);
-    Write(kMotion, ReadShipped(kMotion));
     const ParameterAssets assets(world.dataDir());
     EXPECT_TRUE(assets.gameLevelDesignParam().EnemyLevels()[0].Model() == model);
     EXPECT_FALSE(assets.gameLevelDesignParam().BottleParams()[0].Model());
@@ -222,15 +252,74 @@ TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
          "m_BottleOffsetRotation: must be an array of 4 numbers"},
         {kMotion, [](json& j) { j["m_WarningSuccessCurve"][0].erase("value"); },
          "m_WarningSuccessCurve[0].value: is required"},
+        {kSE, [](json& j) { j["m_SoundEffects"][1]["m_SEType"] = "Fanfare"; },
+         "m_SoundEffects[1].m_SEType: must be a member of SEParam.SEType (is \"Fanfare\")"},
+        {kSE, [](json& j) { j["m_SoundEffects"][0]["m_SEType"] = 3; },
+         "m_SoundEffects[0].m_SEType: must be a string (is 3)"},
+        {kSE, [](json& j) { j["m_SoundEffects"][0].erase("m_SEType"); },
+         "m_SoundEffects[0].m_SEType: is required"},
+        {kSE, [](json& j) { j["m_SoundEffects"][2]["m_Clip"] = "se_fanfare"; },
+         "m_SoundEffects[2].m_Clip: no sound clip is registered as \"se_fanfare\""},
+        {kSE, [](json& j) { j["m_SoundEffects"][3].erase("m_Clip"); },
+         "m_SoundEffects[3].m_Clip: is required"},
+        {kSE, [](json& j) { j["m_SoundEffects"] = "all"; }, "m_SoundEffects: must be an array"},
+        {kSE, [](json& j) { j["m_SoundEffects"][0]["m_Volume"] = 0.5; },
+         "m_SoundEffects[0].m_Volume: is not a field of this asset"},
+        {kEffect, [](json& j) { j["m_Effects"][4]["m_EffectType"] = "BattleWinCenter"; },
+         "m_Effects[4].m_EffectType: must be a member of EffectParam.EffectType (is \"BattleWinCenter\")"},
+        {kEffect, [](json& j) { j["m_Effects"][0]["m_EffectType"] = 2; },
+         "m_Effects[0].m_EffectType: must be a string (is 2)"},
+        {kEffect, [](json& j) { j["m_Effects"][1]["m_Template"] = "EffectRainbow"; },
+         "m_Effects[1].m_Template: no object template is registered as \"EffectRainbow\""},
+        {kEffect, [](json& j) { j["m_Effects"][1]["m_Template"] = ""; },
+         "m_Effects[1].m_Template: must name an object template"},
+        {kEffect, [](json& j) { j["m_Effects"][5].erase("m_Template"); }, "m_Effects[5].m_Template: is required"},
+        {kTouch, [](json& j) { j["m_FlickMaxTime"] = 0; }, "m_FlickMaxTime: must be greater than 0 (is 0)"},
+        {kTouch, [](json& j) { j["m_SwipeMinRange"] = {50, 0}; },
+         "m_SwipeMinRange: must be greater than 0 on both axes (is [50, 0])"},
+        {kTouch, [](json& j) { j["m_FlickMinRange"] = {-30, 30}; },
+         "m_FlickMinRange: must be greater than 0 on both axes (is [-30, 30])"},
+        {kTouch, [](json& j) { j["m_SwipeMinRange"] = {50, 50, 50}; },
+         "m_SwipeMinRange: must be an array of 2 numbers [x, y]"},
+        {kTouch, [](json& j) { j["m_FlickMinRange"] = 30; }, "m_FlickMinRange: must be an array (is 30)"},
+        {kTouch, [](json& j) { j["m_SwipeMaxRange"] = {50, 50}; }, "m_SwipeMaxRange: is not a field of this asset"},
+        {kBoot, [](json& j) { j.erase("m_ReleaseSceneName"); },
+         "m_ReleaseSceneName: must name the scene that follows boot"},
     };
     for (const auto& c : cases) {
-        json rules = ReadShipped(kRules);
-        json motion = ReadShipped(kMotion);
-        c.breakIt(c.file == kRules ? rules : motion);
-        Write(kRules, rules);
-        Write(kMotion, motion);
+        std::map<std::string, json> files;
+        for (const char* file : kFiles) files[file] = ReadShipped(file);
+        c.breakIt(files[c.file]);
+        for (const auto& [file, content] : files) Write(file.c_str(), content);
         EXPECT_THAT(LoadError(), HasSubstr(std::string(c.file) + ": " + c.error));
     }
+}
+
+TEST_F(ParameterAssetsTest, TablesResolveClipsAndTemplatesByNameInFileOrder) {
+    WriteShipped();
+    Write(kSE, json::parse(R"({"m_SoundEffects": [
+        {"m_SEType": "Countdown", "m_Clip": ""},
+        {"m_SEType": "Countdown", "m_Clip": "se_countdown_beep"}
+    ]})"));
+    Write(kEffect, json::parse(R"({"m_Effects": [
+        {"m_EffectType": "Lose2D", "m_Template": "EffectWin2D"},
+        {"m_EffectType": "Win2D", "m_Template": "EffectWin2D"}
+    ]})"));
+    const ParameterAssets assets(world.dataDir());
+
+    const auto& sounds = assets.seParam().SoundEffects();
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].SEType(), game::SEParam::SEType::Countdown);
+    EXPECT_TRUE(sounds[0].Clip().empty()) << "\"\" is a deliberately silent entry";
+    EXPECT_TRUE(sounds[1].Clip() == content::SoundLibrary::Find(content::kCountdownBeepSound));
+    EXPECT_FALSE(sounds[1].Clip().empty());
+
+    const auto& effects = assets.effectParam().Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].EffectType(), game::EffectParam::EffectType::Lose2D);
+    EXPECT_EQ(effects[1].EffectType(), game::EffectParam::EffectType::Win2D);
+    EXPECT_TRUE(effects[0].Template() == engine::Resources::Load("EffectWin2D"));
+    EXPECT_TRUE(effects[1].Template());
 }
 
 TEST_F(ParameterAssetsTest, UnreadableFilesStopTheLoad) {
@@ -248,6 +337,7 @@ TEST_F(ParameterAssetsTest, TheRunKeepsOneSharedSet) {
     EXPECT_EQ(&ParameterAssets::Load(), &shared);
     EXPECT_EQ(&shared.gameTemporaryParam(), &ParameterAssets::Load().gameTemporaryParam());
     EXPECT_THROW(ParameterAssets::Load(world.dataDir()), std::logic_error);
+    EXPECT_EQ(&ParameterAssets::Shared(), &shared) << "whichever folder it came from";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/StartupTemplate.h"
+#include "content/Content.h"
+#include "content/ParameterAssets.h"
 #include "game/framework/Startup.h"
 #include "support/TestWorld.h"
 
@@ -292,7 +293,8 @@ TEST(SaveDataManagerStaticTest, DeleteSaveDataNeedsNoRunningGame) {
 
 TEST_F(SaveDataManagerTest, StartupTemplateKeepsTheManagerAcrossScenes) {
     WriteFile(SaveFile(), kExample);
-    content::RegisterStartupTemplate();
+    content::RegisterContent();
+    content::ParameterAssets::Load();
     game::StartupAccess::Initialize();
 
     // Loaded by the time the template is in place, as the boot scene expects.

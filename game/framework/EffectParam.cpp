@@ -1,0 +1,47 @@
+#include "game/framework/EffectParam.h"
+
+#include <array>
+
+namespace game {
+namespace {
+
+// Indexed by value: the members are numbered from 0 without gaps.
+constexpr std::array<std::string_view, 15> kNames = {
+    "None",
+    "BattleWinLeftRight",
+    "BottleLandingSuccess",
+    "BottleLandingSuccess2",
+    "BottleLandingSuccessChara",
+    "BattleWinFireworks",
+    "BattleWinFireworks2",
+    "BottleLandingFailureEmojiSad",
+    "BottleLandingFailureEmojiCry",
+    "BottleLandingFailureEmojiSick",
+    "BottleLandingFailureEmojiSilly",
+    "BottleLandingFailureEmojiHappy",
+    "BottleLandingFailureEmojiSmile",
+    "Win2D",
+    "Lose2D",
+};
+
+}  // namespace
+
+std::string EnumName(EffectParam::EffectType type) {
+    const auto value = static_cast<std::int32_t>(type);
+    if (value >= 0 && static_cast<std::size_t>(value) < kNames.size()) {
+        return std::string(kNames[static_cast<std::size_t>(value)]);
+    }
+    return std::to_string(value);
+}
+
+bool TryParseEnum(std::string_view name, EffectParam::EffectType& out) noexcept {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) {
+            out = static_cast<EffectParam::EffectType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "game/input/TouchParam.h"
+
+namespace game {
+
+// Every default sits at its field.
+TouchParam::TouchParam() = default;
+
+}  // namespace game
