@@ -2,16 +2,26 @@
 
 #include "content/BootScenes.h"
 #include "content/EffectTemplates.h"
+#include "content/GameSettingScene.h"
 #include "content/GameSounds.h"
+#include "content/HudTemplates.h"
 #include "content/StartupTemplate.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
 
 namespace content {
 
 void RegisterContent() {
     RegisterGameSounds();
     RegisterEffectTemplates();
+    RegisterHudTemplates();
     RegisterStartupTemplate();
     RegisterBootScenes();
+    RegisterGameSettingScene();
+
+    // The menus' buttons need pointer events; one event system serves every scene of the Runtime.
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (runtime.GetSubsystem<engine::EventSystem>() == nullptr) runtime.AddSubsystem<engine::EventSystem>();
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "game/framework/Startup.h"
+#include "game/scenes/GameSettingScene.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -65,13 +66,14 @@ TEST_F(BootScenesTest, DebugEntryForwardsAndReportsNothing) {
     EXPECT_FALSE(gameAnalytics.IsInitialized());
 }
 
-TEST_F(BootScenesTest, MissingGameSettingSceneIsReportedPlainly) {
+// The content registers the setting screen, so boot reaches the real one (a missing release
+// scene is reported by BootScene's own tests).
+TEST_F(BootScenesTest, BootLeadsToTheShippedSettingScreen) {
     Open(content::kBootSceneName);
     world.Step(2);
-    EXPECT_EQ(ActiveScene(), content::kBootSceneName);
-    EXPECT_EQ(
-        world.log().Count("BootOptionParam.m_ReleaseSceneName: no scene is registered as \"GameSetting\""),
-        1);
+    EXPECT_EQ(ActiveScene(), "GameSetting");
+    EXPECT_NE(engine::FindObjectOfType<game::GameSettingScene>(), nullptr);
+    EXPECT_EQ(world.log().CountContaining("no scene is registered"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+#include "content/GameSettingScene.h"
+
+#include "content/ParameterAssets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/framework/UISafeArea.h"
+#include "game/input/ButtonController.h"
+#include "game/scenes/GameSettingScene.h"
+#include "game/scenes/GameSettingUI.h"
+#include "game/scenes/UISelector.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kNextSceneName = "MainGame";
+
+// Layout in units of the 1080 x 1920 portrait reference.
+constexpr engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
+constexpr float kRowHeight = 260.0f;
+constexpr float kRowPitch = 300.0f;
+constexpr float kArrowSize = 160.0f;
+constexpr float kListTop = 360.0f;  // room for the heading
+constexpr float kListBottom = 120.0f;
+constexpr float kListSide = 60.0f;
+constexpr engine::Vector2 kStartButtonSize{640.0f, 200.0f};
+
+constexpr engine::Color kBackgroundColor{0.10f, 0.16f, 0.26f, 1.0f};
+constexpr engine::Color kRowColor{1.0f, 1.0f, 1.0f, 0.08f};
+constexpr engine::Color kArrowColor{0.25f, 0.55f, 0.90f, 1.0f};
+constexpr engine::Color kStartColor{0.95f, 0.55f, 0.15f, 1.0f};
+constexpr engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+engine::GameObject& CreateUiObject(const char* name, engine::Transform& parent) {
+    return engine::Runtime::Current().CreateGameObject<engine::RectTransform>(name, &parent);
+}
+
+engine::RectTransform& RectOf(engine::GameObject& object) {
+    return static_cast<engine::RectTransform&>(object.transform());
+}
+
+void Stretch(engine::RectTransform& rect) {
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+}
+
+// Labels never take a press: a tap on an arrow's glyph belongs to the arrow.
+engine::Text& AddLabel(engine::GameObject& object, const char* text, int fontSize) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetAlignment(engine::Text::Alignment::MiddleCenter);
+    label.SetColor(kTextColor);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+// A coloured block with a centred caption; the block is what the pointer hits.
+game::ButtonController& BuildButton(const char* name, const char* caption, int fontSize,
+                                    const engine::Color& color, engine::Transform& parent) {
+    engine::GameObject& button = CreateUiObject(name, parent);
+    button.AddComponent<engine::Image>().SetColor(color);
+    engine::GameObject& label = CreateUiObject("Label", button.transform());
+    Stretch(RectOf(label));
+    AddLabel(label, caption, fontSize);
+    return button.AddComponent<game::ButtonController>();
+}
+
+int CountRows(const engine::Transform* parent) {
+    if (parent == nullptr) return 0;
+    int rows = 0;
+    for (const engine::Transform* child : parent->children()) {
+        if (child->gameObject().GetComponent<game::UISelector>() != nullptr) ++rows;
+    }
+    return rows;
+}
+
+engine::GameObject& BuildSettingSelector(engine::Transform* parent) {
+    // Counted before the copy exists: the rows already there take the cells above it.
+    const auto row = static_cast<float>(CountRows(parent));
+    engine::GameObject& root =
+        engine::Runtime::Current().CreateGameObject<engine::RectTransform>(kSettingSelectorTemplate, parent);
+    engine::RectTransform& rect = RectOf(root);
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetSizeDelta({0.0f, kRowHeight});
+    rect.SetAnchoredPosition({0.0f, -row * kRowPitch});
+    auto& panel = root.AddComponent<engine::Image>();
+    panel.SetColor(kRowColor);
+    panel.SetRaycastTarget(false);
+
+    engine::GameObject& title = CreateUiObject("Title", root.transform());
+    engine::RectTransform& titleRect = RectOf(title);
+    titleRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    titleRect.SetPivot({0.5f, 1.0f});
+    titleRect.SetSizeDelta({0.0f, kRowHeight - kArrowSize});
+    titleRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    engine::GameObject& content = CreateUiObject("Content", root.transform());
+    engine::RectTransform& contentRect = RectOf(content);
+    contentRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    contentRect.SetPivot({0.5f, 0.0f});
+    contentRect.SetSizeDelta({-2.0f * kArrowSize, kArrowSize});
+    contentRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    game::ButtonController& left = BuildButton("LButton", "<", 96, kArrowColor, root.transform());
+    engine::RectTransform& leftRect = RectOf(left.gameObject());
+    leftRect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    leftRect.SetPivot({0.0f, 0.0f});
+    leftRect.SetSizeDelta({kArrowSize, kArrowSize});
+    leftRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    game::ButtonController& right = BuildButton("RButton", ">", 96, kArrowColor, root.transform());
+    engine::RectTransform& rightRect = RectOf(right.gameObject());
+    rightRect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    rightRect.SetPivot({1.0f, 0.0f});
+    rightRect.SetSizeDelta({kArrowSize, kArrowSize});
+    rightRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    auto& selector = root.AddComponent<game::UISelector>();
+    selector.m_TitleText = &AddLabel(title, "", 64);
+    selector.m_ContentText = &AddLabel(content, "", 80);
+    selector.m_LButton = &left;
+    selector.m_RButton = &right;
+    return root;
+}
+
+void BuildGameSettingScene() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    ParameterAssets& assets = ParameterAssets::Shared();
+
+    engine::GameObject& canvasObject = runtime.CreateGameObject<engine::RectTransform>("GameSettingCanvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(kReferenceResolution);
+    canvas.SetMatchWidthOrHeight(0.0f);  // portrait: the width fits, taller phones get more room below
+
+    engine::GameObject& background = CreateUiObject("Background", canvasObject.transform());
+    Stretch(RectOf(background));
+    auto& backgroundImage = background.AddComponent<engine::Image>();
+    backgroundImage.SetColor(kBackgroundColor);
+    backgroundImage.SetRaycastTarget(false);
+
+    engine::GameObject& safeArea = CreateUiObject("SafeArea", canvasObject.transform());
+    Stretch(RectOf(safeArea));
+    safeArea.AddComponent<game::UISafeArea>();
+
+    engine::GameObject& heading = CreateUiObject("Heading", safeArea.transform());
+    engine::RectTransform& headingRect = RectOf(heading);
+    headingRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    headingRect.SetPivot({0.5f, 1.0f});
+    headingRect.SetSizeDelta({0.0f, kListTop});
+    headingRect.SetAnchoredPosition({0.0f, 0.0f});
+    AddLabel(heading, "FLIP DUEL", 120);
+
+    // The rows go in above the start button, which stays the container's last child.
+    engine::GameObject& list = CreateUiObject("SettingList", safeArea.transform());
+    engine::RectTransform& listRect = RectOf(list);
+    listRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    listRect.SetOffsetMin({kListSide, kListBottom});
+    listRect.SetOffsetMax({-kListSide, -kListTop});
+
+    game::ButtonController& start = BuildButton("StartButton", "START", 96, kStartColor, list.transform());
+    engine::RectTransform& startRect = RectOf(start.gameObject());
+    startRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    startRect.SetPivot({0.5f, 0.0f});
+    startRect.SetSizeDelta(kStartButtonSize);
+    startRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    auto& settingUi = list.AddComponent<game::GameSettingUI>();
+    settingUi.m_SelectorBaseObj = engine::Resources::Load(kSettingSelectorTemplate);
+    settingUi.m_SelectorParent = &list.transform();
+    settingUi.m_StartButton = &start;
+
+    auto& scene = runtime.CreateGameObject("GameSettingScene").AddComponent<game::GameSettingScene>();
+    scene.m_GameLevelDesignParam = &assets.gameLevelDesignParam();
+    scene.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    scene.m_NextSceneName = kNextSceneName;
+    scene.m_GameSettingUI = &settingUi;
+}
+
+}  // namespace
+
+void RegisterGameSettingScene() {
+    engine::Resources::Register(kSettingSelectorTemplate,
+                                engine::ObjectTemplate(kSettingSelectorTemplate, BuildSettingSelector));
+    engine::Scenes().Register(kGameSettingSceneName, BuildGameSettingScene);
+}
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+
+namespace content {
+
+// The app's UI sprites by name, as scenes, templates and parameter assets refer to them. A sprite
+// carries its name and pixel size; the renderer draws the picture that belongs to the name.
+// Sprites are immutable and independent of any engine runtime, so the library lives for the
+// whole process.
+class SpriteLibrary {
+public:
+    SpriteLibrary() = delete;
+
+    // Registers a sprite of that name and pixel size, replacing one already registered under the
+    // name, and returns it. Both sizes must be positive (std::invalid_argument otherwise).
+    static engine::Sprite Register(const std::string& name, int width, int height);
+    // The sprite registered under the name, or no sprite.
+    [[nodiscard]] static engine::Sprite Find(std::string_view name);
+    [[nodiscard]] static bool Contains(std::string_view name);
+    static void Clear();
+};
+
+}  // namespace content
