@@ -1,11 +1,13 @@
 #include "content/Content.h"
 
 #include "content/BootScenes.h"
+#include "content/BottleModels.h"
 #include "content/EffectTemplates.h"
 #include "content/GameSettingScene.h"
 #include "content/GameSounds.h"
 #include "content/HudTemplates.h"
 #include "content/StartupTemplate.h"
+#include "content/TableModel.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 
@@ -16,6 +18,8 @@ void RegisterContent() {
     RegisterEffectTemplates();
     RegisterHudTemplates();
     RegisterStartupTemplate();
+    RegisterBottleModels();
+    RegisterTableModel();
     RegisterBootScenes();
     RegisterGameSettingScene();
 

@@ -1,0 +1,480 @@
+#include "game/battle/BottleController.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "game/battle/CharaController.h"
+#include "game/framework/AudioManager.h"
+#include "game/framework/EffectManager.h"
+
+namespace game {
+namespace {
+
+using LandingType = BottleController::LandingType;
+using State = BottleController::State;
+
+// The pickup's fixed timings: the move back home takes 0.1 s, and the move into the hand starts
+// 0.7 s into the pickup.
+constexpr float kHomeMoveTime = 0.1f;
+constexpr float kHandMoveStartTime = 0.7f;
+// Share of the remaining horizontal way to the landing point covered in each frame of flight.
+constexpr float kSteerRate = 0.1f;
+
+constexpr std::array<std::string_view, 9> kStateNames{
+    "None", "Idle", "Pickup", "Throw", "Landing", "Warning", "ReversLanding", "ReversWarning", "Drop"};
+constexpr std::array<std::string_view, 6> kLandingTypeNames{"None",          "Landing",       "Warning",
+                                                            "ReversLanding", "ReversWarning", "Drop"};
+
+template <std::size_t N>
+std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t value) {
+    if (value >= 0 && static_cast<std::size_t>(value) < N)
+        return std::string(names[static_cast<std::size_t>(value)]);
+    return std::to_string(value);
+}
+
+// The sign of a wobble's swing and the upright angle it settles towards: a bottle tilted past
+// 180 goes on up to 360, one short of it comes back to 0.
+[[nodiscard]] float WobbleSide(float contactAngle) noexcept {
+    return contactAngle - 180.0f > 0.0f ? 1.0f : -1.0f;
+}
+
+}  // namespace
+
+std::string EnumName(BottleController::State state) {
+    return NameOf(kStateNames, static_cast<std::int32_t>(state));
+}
+
+std::string EnumName(BottleController::LandingType landingType) {
+    return NameOf(kLandingTypeNames, static_cast<std::int32_t>(landingType));
+}
+
+void BottleController::ReleaseBottle() {
+    m_IsRequestPickup = false;
+    m_IsRequestThrow = false;
+    if (m_Body) m_Body->SetIsKinematic(false);
+    if (m_Collider) m_Collider->SetEnabled(true);
+}
+
+void BottleController::SetForceResult(bool isForceResult, bool result, LandingType landingType) noexcept {
+    m_IsForceResult = isForceResult;
+    m_Result = result;
+    m_ForceLandingType = landingType;
+}
+
+void BottleController::OnEnable() {
+    // The first enabling comes before Start has made the bottle; Start subscribes then.
+    if (m_Bottle) m_Bottle->OnGroundContactAction.Add(GroundContactHandler());
+}
+
+void BottleController::OnDisable() {
+    if (m_Bottle) m_Bottle->OnGroundContactAction.Remove(GroundContactHandler());
+}
+
+void BottleController::Start() {
+    const engine::ObjectTemplate& model = m_GameTemporaryParam->GetBottleParam().Model();
+    if (!model) {
+        engine::Debug::LogError("BottleController on '{}': the bottle type \"{}\" has no model",
+                                gameObject().name(), m_GameTemporaryParam->GetBottleParam().BottleName());
+        return;
+    }
+    engine::Instantiate(model, &transform());
+
+    m_Bottle = GetComponentInChildren<Bottle>();
+    if (!m_Bottle) {
+        engine::Debug::LogError("BottleController on '{}': the model \"{}\" carries no Bottle",
+                                gameObject().name(), model.name());
+        return;
+    }
+    m_Bottle->OnGroundContactAction.Add(GroundContactHandler());
+
+    engine::Transform& bottle = m_Bottle->transform();
+    m_BottleModel = bottle;
+    m_BottleTop = bottle.GetChild(0);
+    m_BottlePickup = bottle.GetChild(1);
+    m_Body = bottle.gameObject().GetComponent<engine::Rigidbody>();
+    m_Collider = bottle.gameObject().GetComponent<engine::Collider>();
+
+    m_BottleFirstPosition = transform().position();
+    m_BottleFirstRotation = transform().rotation();
+
+    m_StateManager.SetImmediateExecution(true);
+    m_StateManager.AddState(State::Idle, [this] { return IdleState(); });
+    m_StateManager.AddState(State::Pickup, [this] { return PickupState(); });
+    m_StateManager.AddState(State::Throw, [this] { return ThrowState(); });
+    m_StateManager.AddState(State::Landing, [this] { return LandingState(); });
+    m_StateManager.AddState(State::Warning, [this] { return WarningState(); });
+    m_StateManager.AddState(State::ReversLanding, [this] { return ReversLandingState(); });
+    m_StateManager.AddState(State::ReversWarning, [this] { return ReversWarningState(); });
+    m_StateManager.AddState(State::Drop, [this] { return DropState(); });
+    m_StateManager.SetCurrState(State::Idle);
+}
+
+void BottleController::Update() {
+    m_StateManager.Update();
+}
+
+bool BottleController::IsPlayer() const {
+    return m_CharaController && m_CharaController->IsPlayer();
+}
+
+engine::Vector3 BottleController::HandTarget() const {
+    // Without a hand there is nowhere to carry the bottle: it waits at home.
+    if (!m_Hand) return m_BottleFirstPosition;
+    // Both offsets along the world axes, unrotated, as the motion data is authored.
+    return m_Hand->position() + m_MotionParam->BottleOffsetPosition() - m_BottlePickup->localPosition();
+}
+
+BottleController::State BottleController::IdleState() {
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.Idle");
+        m_IsRequestThrow = false;
+        m_LandingType = LandingType::None;
+    }
+    if (m_IsRequestPickup) {
+        m_IsRequestPickup = false;
+        return State::Pickup;
+    }
+    return State::Idle;
+}
+
+BottleController::State BottleController::PickupState() {
+    const MotionParam& motion = *m_MotionParam;
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.Pickup");
+        m_ElapsedTime = 0.0f;
+        m_IsInitPickupPos = false;
+    } else {
+        m_ElapsedTime += engine::Time::deltaTime();
+    }
+    const float t = m_ElapsedTime;
+    engine::Transform& bottle = *m_BottleModel;
+
+    // Back to the home pose, from wherever the last landing left the bottle.
+    if (t >= motion.BottleResetStartTime()) {
+        if (!m_IsInitPickupPos) {
+            m_IsInitPickupPos = true;
+            m_Body->SetIsKinematic(true);
+            m_Collider->SetEnabled(false);
+            m_BottleStartPosition = bottle.position();
+            m_BottleStartRotation = bottle.rotation();
+        }
+        const float s = engine::Mathf::Clamp01((t - motion.BottleResetStartTime()) / kHomeMoveTime);
+        bottle.SetPositionAndRotation(engine::Lerp(m_BottleStartPosition, m_BottleFirstPosition, s),
+                                      engine::Lerp(m_BottleStartRotation, m_BottleFirstRotation, s));
+    }
+    // Then into the hand, which it follows once there; it is never parented to the hand.
+    if (t >= kHandMoveStartTime) {
+        const float u = engine::Mathf::Clamp01((t - kHandMoveStartTime) / motion.BottleResetTime());
+        const engine::Vector3 target = HandTarget();
+        bottle.SetPositionAndRotation(m_BottleFirstPosition + (target - m_BottleFirstPosition) * u,
+                                      engine::Lerp(m_BottleFirstRotation, motion.BottleOffsetRotation(), u));
+    }
+
+    if (m_IsRequestThrow) {
+        m_IsRequestThrow = false;
+        bottle.SetPositionAndRotation(HandTarget(), engine::NormalizeRotation(motion.BottleOffsetRotation()));
+        // Carried cap down, this reads (180, 0, 0): the spin starts from upside down.
+        m_BottleAngles = bottle.localEulerAngles();
+        return State::Throw;
+    }
+    return State::Pickup;
+}
+
+BottleController::State BottleController::ThrowState() {
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.Throw");
+        m_IsRequestThrow = false;
+        m_Collider->SetEnabled(true);
+        m_Body->SetIsKinematic(false);
+        m_Body->AddForce(engine::Vector3(0.0f, 1.0f, 0.0f) * (m_ThrowPower * m_MotionParam->ThrowPower()),
+                         engine::ForceMode::Impulse);
+        m_LandingType = LandingType::None;
+    } else if (m_LandingType >= LandingType::Landing && m_LandingType <= LandingType::Drop) {
+        // Judged at a contact since the last update.
+        return static_cast<State>(static_cast<std::int32_t>(m_LandingType) + 3);
+    }
+
+    engine::Transform& bottle = *m_BottleModel;
+    // The height is the physics'; across the table the bottle homes in on its landing point.
+    if (m_LandingPoint) {
+        const engine::Vector3 p = bottle.position();
+        const engine::Vector3 q = m_LandingPoint->position();
+        bottle.SetPosition({p.x + (q.x - p.x) * kSteerRate, p.y, p.z + (q.z - p.z) * kSteerRate});
+    }
+
+    // The spin is counted here, never read back from the object, so the judgement sees exactly
+    // the angle the bottle was shown at.
+    float angle = m_BottleAngles.x -
+                  m_GameTemporaryParam->GetBottleRotationSpeed(IsPlayer()) * engine::Time::deltaTime();
+    if (angle < 0.0f) angle += 360.0f;
+    m_BottleAngles.x = angle;
+    bottle.SetLocalEulerAngles({angle, m_BottleAngles.y, m_BottleAngles.z});
+    return State::Throw;
+}
+
+void BottleController::OnGroundContact(const engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject.Get();
+    if (other == nullptr || !other->CompareTag(Bottle::kGroundTag)) return;
+    // Only the first ground contact of a flight is judged; bounces are not.
+    if (m_StateManager.CurrState() != State::Throw || m_LandingType != LandingType::None) return;
+
+    float angle = m_BottleAngles.x;
+    if (angle < 0.0f) angle += 360.0f;
+    engine::Debug::Log("LandingAngle: {0}", angle);
+
+    const GameLevelDesignParam& rules = *m_GameLevelDesignParam;
+    const bool isFinishBattle = m_GameTemporaryParam->IsFinishBattleAfterLanding();
+    const LandingType forced = m_ForceLandingType;
+    const bool isForcedFailure = m_IsForceResult && !m_Result;
+    const bool isForcedSuccess = m_IsForceResult && m_Result;
+
+    // Nothing imposed but the result: the angle picks the look, a wobble where it is close.
+    const auto fallback = [&] {
+        if ((isForcedSuccess && (angle <= 90.0f || angle >= 270.0f)) ||
+            CheckAngle(angle, rules.SuccessWarningAngle(), false)) {
+            return LandingType::Warning;
+        }
+        if ((isForcedSuccess && angle >= 90.0f && angle <= 270.0f) ||
+            CheckAngle(angle, rules.SuccessReversWarningAngle(), true)) {
+            return LandingType::ReversWarning;
+        }
+        return LandingType::Drop;
+    };
+
+    LandingType judged = LandingType::Drop;
+    if (!isFinishBattle) {
+        const bool mayStandOnAngle = forced == LandingType::None && !isForcedFailure;
+        if (forced == LandingType::Landing) {
+            judged = LandingType::Landing;
+        } else if (mayStandOnAngle && CheckAngle(angle, rules.SuccessLandingAngle(), false)) {
+            judged = LandingType::Landing;
+        } else if (mayStandOnAngle && CheckAngle(angle, rules.SuccessReversLandingAngle(), true)) {
+            judged = LandingType::ReversLanding;
+        } else if (forced == LandingType::Warning) {
+            judged = LandingType::Warning;
+        } else if (forced == LandingType::ReversLanding) {
+            judged = LandingType::ReversLanding;
+        } else if (forced == LandingType::ReversWarning) {
+            judged = LandingType::ReversWarning;
+        } else if (forced == LandingType::None) {
+            judged = fallback();
+        }
+    } else {
+        // The match is decided on the after-landing counts: nothing can count any more.
+        if (forced == LandingType::ReversWarning) {
+            judged = LandingType::ReversWarning;
+        } else if (forced == LandingType::Warning) {
+            judged = LandingType::Warning;
+        } else if (forced == LandingType::None) {
+            judged = fallback();
+        }
+    }
+
+    switch (judged) {
+        case LandingType::Landing:
+            m_LandingType = m_PrevLandingType = LandingType::Landing;
+            AddSuccessCountAfterLanding(1);
+            break;
+        case LandingType::ReversLanding:
+            m_LandingType = m_PrevLandingType = LandingType::ReversLanding;
+            AddSuccessCountAfterLanding(2);
+            break;
+        case LandingType::Warning:
+            m_LandingType = LandingType::Warning;
+            DecideLandingAfterWarning(isFinishBattle, LandingType::Landing, 1);
+            m_PrevLandingType = m_LandingTypeAfterWarning;
+            break;
+        case LandingType::ReversWarning:
+            m_LandingType = LandingType::ReversWarning;
+            DecideLandingAfterWarning(isFinishBattle, LandingType::ReversLanding, 2);
+            m_PrevLandingType = m_LandingTypeAfterWarning;
+            break;
+        default:
+            m_LandingType = m_PrevLandingType = LandingType::Drop;
+            break;
+    }
+}
+
+bool BottleController::CheckAngle(float angle, float successAngle, bool isRevers) noexcept {
+    if (isRevers) return 180.0f - successAngle <= angle && angle <= 180.0f + successAngle;
+    return angle >= 360.0f - successAngle || angle <= successAngle;
+}
+
+void BottleController::DecideLandingAfterWarning(bool isFinishBattle, LandingType standing, int count) {
+    if (isFinishBattle) {
+        m_LandingTypeAfterWarning = LandingType::Drop;
+    } else if (!m_IsForceResult) {
+        const float r = engine::Random::value();
+        m_LandingTypeAfterWarning =
+            r <= m_GameLevelDesignParam->LandingWarningSuccessRate() ? standing : LandingType::Drop;
+    } else {
+        m_LandingTypeAfterWarning = m_Result ? standing : LandingType::Drop;
+    }
+    // Counted now, though shown only when the wobble ends, so the match can stop at once.
+    if (m_LandingTypeAfterWarning == standing) AddSuccessCountAfterLanding(count);
+}
+
+void BottleController::AddSuccessCountAfterLanding(int count) {
+    GameTemporaryParam& record = *m_GameTemporaryParam;
+    if (IsPlayer()) {
+        record.SetPlayerSuccessCountAfterLanding(record.PlayerSuccessCountAfterLanding() + count);
+    } else {
+        record.SetEnemySuccessCountAfterLanding(record.EnemySuccessCountAfterLanding() + count);
+    }
+}
+
+void BottleController::DetermineSuccessCount() {
+    GameTemporaryParam& record = *m_GameTemporaryParam;
+    if (IsPlayer()) {
+        record.SetPlayerSuccessCount(record.PlayerSuccessCountAfterLanding());
+    } else {
+        record.SetEnemySuccessCount(record.EnemySuccessCountAfterLanding());
+    }
+}
+
+void BottleController::SettleBody() {
+    m_Body->SetIsKinematic(true);
+    m_Body->SetVelocity(engine::Vector3(0.0f));
+    // Freezing the rotation and freeing it again clears any spin the contact left on the body.
+    m_Body->SetFreezeRotation(true);
+    m_Body->SetFreezeRotation(false);
+    m_Collider->SetEnabled(false);
+}
+
+void BottleController::PoseOnCap() {
+    engine::Transform& bottle = *m_BottleModel;
+    const engine::Vector3 local = bottle.localPosition();
+    // The home pose is on the table top, so the top marker's height puts the cap on it.
+    bottle.SetLocalPosition({local.x, m_BottleTop->localPosition().y, local.z});
+    bottle.SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+}
+
+void BottleController::SuccessPresentation() {
+    DetermineSuccessCount();
+    // The services may be missing (a bare scene); the landing then goes unheard and unseen.
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(SEParam::SEType::LandingSuccess);
+    if (EffectManager* effects = EffectManager::Instance(); effects != nullptr && m_LandingPoint) {
+        engine::Transform* point = m_LandingPoint.Get();
+        // Fire and forget: nothing moves them later, and a missing template is the manager's to report.
+        effects->PlayEffect(EffectParam::EffectType::BottleLandingSuccess, point->position(), point);
+        effects->PlayEffect(EffectParam::EffectType::BottleLandingSuccess2, point->position(), point);
+    }
+}
+
+void BottleController::FailurePresentation() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(SEParam::SEType::LandingFailure);
+}
+
+BottleController::State BottleController::ClosePresentation(LandingType landingType) {
+    OnLandingAction.Invoke(landingType);
+    m_GameTemporaryParam->SetNextBottle(IsPlayer());
+    return State::Idle;
+}
+
+BottleController::State BottleController::LandingState() {
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.Landing");
+        SettleBody();
+        // Upright in the controller's frame, where it touched down.
+        m_BottleModel->SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    SuccessPresentation();
+    return ClosePresentation(LandingType::Landing);
+}
+
+BottleController::State BottleController::ReversLandingState() {
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.ReversLanding");
+        SettleBody();
+        PoseOnCap();
+    }
+    SuccessPresentation();
+    return ClosePresentation(LandingType::ReversLanding);
+}
+
+BottleController::State BottleController::WarningState() {
+    engine::Transform& bottle = *m_BottleModel;
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.Warning");
+        m_BottleStartPosition = bottle.position();
+        m_ElapsedTime = 0.0f;
+    } else {
+        m_ElapsedTime += engine::Time::deltaTime();
+    }
+    const MotionParam& motion = *m_MotionParam;
+    const float duration = motion.WarningDuration();
+    const float s = engine::Mathf::Clamp01(m_ElapsedTime / duration);
+    const float contactAngle = m_BottleAngles.x;
+    const float side = WobbleSide(contactAngle);
+    const float goal = side > 0.0f ? 360.0f : 0.0f;
+    const engine::AnimationCurve& curve = m_LandingTypeAfterWarning == LandingType::Landing
+                                              ? motion.WarningSuccessCurve()
+                                              : motion.WarningFailureCurve();
+    const float angle =
+        engine::Mathf::Repeat360(contactAngle + (goal - contactAngle) * s + curve.Evaluate(s) * side);
+    bottle.SetLocalEulerAngles({angle, m_BottleAngles.y, m_BottleAngles.z});
+    // Over the contact point; it rocks at whatever height the table lets it.
+    const engine::Vector3 p = bottle.position();
+    bottle.SetPosition({m_BottleStartPosition.x, p.y, m_BottleStartPosition.z});
+
+    if (m_ElapsedTime < duration) return State::Warning;
+    if (m_LandingTypeAfterWarning == LandingType::Landing) {
+        m_Body->SetIsKinematic(true);
+        m_Body->SetVelocity(engine::Vector3(0.0f));
+        SuccessPresentation();
+    } else {
+        // Left tilted past its balance, the physics topples it.
+        FailurePresentation();
+    }
+    return ClosePresentation(m_LandingTypeAfterWarning);
+}
+
+BottleController::State BottleController::ReversWarningState() {
+    engine::Transform& bottle = *m_BottleModel;
+    if (m_StateManager.IsChangedState()) {
+        engine::Debug::Log("Bottle.ReversWarning");
+        // Balanced on its cap it may rise, fall and turn, but not slide off its spot.
+        m_Body->SetConstraints(engine::RigidbodyConstraints::FreezePositionX |
+                               engine::RigidbodyConstraints::FreezePositionZ);
+        m_ElapsedTime = 0.0f;
+    } else {
+        m_ElapsedTime += engine::Time::deltaTime();
+    }
+    const MotionParam& motion = *m_MotionParam;
+    const float duration = motion.ReversWarningDuration();
+    const float s = engine::Mathf::Clamp01(m_ElapsedTime / duration);
+    const float contactAngle = m_BottleAngles.x;
+    const float side = WobbleSide(contactAngle);
+    const engine::AnimationCurve& curve = m_LandingTypeAfterWarning == LandingType::ReversLanding
+                                              ? motion.ReversWarningSuccessCurve()
+                                              : motion.ReversWarningFailureCurve();
+    const float angle =
+        engine::Mathf::Repeat360(contactAngle + (180.0f - contactAngle) * s + curve.Evaluate(s) * side);
+    bottle.SetEulerAngles({angle, 0.0f, 0.0f});
+
+    if (m_ElapsedTime < duration) return State::ReversWarning;
+    if (m_LandingTypeAfterWarning == LandingType::ReversLanding) {
+        SettleBody();
+        m_Body->SetConstraints(m_Body->constraints() & ~engine::RigidbodyConstraints::FreezePosition);
+        PoseOnCap();
+        SuccessPresentation();
+    } else {
+        // The X and Z freeze stays on the body until a later wobble on the cap ends standing.
+        FailurePresentation();
+    }
+    return ClosePresentation(m_LandingTypeAfterWarning);
+}
+
+BottleController::State BottleController::DropState() {
+    if (m_StateManager.IsChangedState()) engine::Debug::Log("Bottle.Drop");
+    FailurePresentation();
+    return ClosePresentation(LandingType::Drop);
+}
+
+}  // namespace game
