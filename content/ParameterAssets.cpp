@@ -1,5 +1,7 @@
 #include "content/ParameterAssets.h"
 
+#include "content/SpriteLibrary.h"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +40,19 @@ void ReadModel(engine::AssetReader& reader, engine::ObjectTemplate& out) {
     }
     out = engine::Resources::Load(name);
     if (!out) reader.Fail("m_Model", fmt::format("no object template is registered as \"{}\"", name));
+}
+
+// A sprite is named by the picture registered under that name in the sprite library.
+void ReadSprite(engine::AssetReader& reader, std::string_view key, engine::Sprite& out) {
+    if (!reader.Has(key)) return;
+    std::string name;
+    reader.Read(key, name);
+    if (name.empty()) {
+        out = {};
+        return;
+    }
+    out = SpriteLibrary::Find(name);
+    if (!out) reader.Fail(key, fmt::format("no sprite is registered as \"{}\"", name));
 }
 
 // A clip is named by the sound registered under that name; "" means a deliberately silent entry.
@@ -210,8 +225,8 @@ void ParameterAssets::ReadBottle(engine::AssetReader& r, Bottle& bottle) {
     r.Read("m_BottleName", bottle.m_BottleName);
     ReadModel(r, bottle.m_Model);
     ReadRange(r, "m_RotationRate", bottle.m_RotationRate, 0.0f, 1.0f);
-    // m_BottleSprite and m_WaterSprite are not authored in the file yet; the content layer's art supplies
-    // them.
+    ReadSprite(r, "m_BottleSprite", bottle.m_BottleSprite);
+    ReadSprite(r, "m_WaterSprite", bottle.m_WaterSprite);
 }
 
 void ParameterAssets::ReadWaterVolume(engine::AssetReader& r, Water& water) {

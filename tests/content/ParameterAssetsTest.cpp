@@ -71,6 +71,13 @@ TEST_F(ParameterAssetsTest, ShippedAssetsLoadCleanly) {
               "EffectParam.json: 1 keys; 14 effects\n"
               "TouchParam.json: 3 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
               "BootOptionParam.json: 2 keys; boot continues to \"GameSetting\"");
+    // Every bottle type has its model and the water meter's two pictures.
+    for (const auto& bottle : assets.gameLevelDesignParam().BottleParams()) {
+        SCOPED_TRACE(bottle.BottleName());
+        EXPECT_TRUE(bottle.Model());
+        EXPECT_TRUE(bottle.BottleSprite());
+        EXPECT_TRUE(bottle.WaterSprite());
+    }
 }
 
 TEST_F(ParameterAssetsTest, ShippedPowersArePlayable) {
@@ -237,10 +244,12 @@ TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
          },
          "m_WaterParams: a random volume needs at least one fixed (non-random) volume to draw from"},
         {kRules, [](json& j) { j["m_ThrowMinPowr"] = 60; }, "m_ThrowMinPowr: is not a field of this asset"},
-        {kRules, [](json& j) { j["m_BottleParams"][1]["m_BottleSprite"] = "bottle.png"; },
-         "m_BottleParams[1].m_BottleSprite: is not a field of this asset"},
+        {kRules, [](json& j) { j["m_BottleParams"][1]["m_BottleSprit"] = "x"; },
+         "m_BottleParams[1].m_BottleSprit: is not a field of this asset"},
         {kRules, [](json& j) { j["m_EnemyLevelParams"][2]["m_Model"] = "Nobody"; },
          "m_EnemyLevelParams[2].m_Model: no object template is registered as \"Nobody\""},
+        {kRules, [](json& j) { j["m_BottleParams"][1]["m_WaterSprite"] = "no_such_picture"; },
+         "m_BottleParams[1].m_WaterSprite: no sprite is registered as \"no_such_picture\""},
         {kMotion, [](json& j) { j["m_WarningDuration"] = 0; },
          "m_WarningDuration: must be greater than 0 (is 0)"},
         {kMotion, [](json& j) { j["m_CountdownInterval"] = -1; },
