@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace app {
 
 namespace {
@@ -23,8 +25,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--log-level", options.logLevel, "Debug log level")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     cli.add_option("--seed", options.seed, "Seed of the random generator, for reproducible runs");
-    cli.add_option("--frames", options.frames, "Frames to run headless after start-up")
+    cli.add_option(
+           "--frames", options.frames,
+           "Ticks to run: headless, after start-up; with the window, before exiting (0: until closed)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame drawn to this PNG file on exit");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 toggles)");
+    std::string window;
+    cli.add_option("--window", window, "Window size in points, WxH (default 540x960)")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int w = 0;
+                int h = 0;
+                char x = 0;
+                char rest = 0;
+                if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 ||
+                    h <= 0) {
+                    return "expected WIDTHxHEIGHT with positive sizes, got " + value;
+                }
+                return {};
+            },
+            "WxH"));
+    cli.add_flag("--notch", options.notch, "Keep a simulated phone notch and home bar out of the safe area");
+    cli.add_option("--autoplay", options.autoplay, "Let a bot play the player's side")
+        ->check(CLI::IsMember({"perfect", "random", "miss"}));
+    cli.add_option("--matches", options.matches, "Stop once this many matches have finished")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--start-scene", options.startScene, "The scene the game starts at")
+        ->check(CLI::IsMember({"Boot", "Debug"}));
     cli.add_flag("--delete-save-data", options.deleteSaveData, "Delete the save file and exit");
     cli.add_option("--app-events", options.appEvents,
                    "Whether the local app-events service initialises (it writes appevents.jsonl)")
@@ -41,6 +69,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, 2, std::string("flipduel: ") + e.what() + "\nRun with --help for the options."};
     }
+    if (!window.empty())
+        (void)std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
     return {options, 0, {}};
 }
 

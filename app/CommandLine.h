@@ -15,8 +15,18 @@ struct CommandLine {
     std::string assetDir;
     std::string logLevel = "warning";
     std::optional<std::uint64_t> seed;
-    int frames = 0;                // headless frames to run after the self-check
-    std::string appEvents = "ok";  // "fail": the local app-events service refuses to initialise
+    int frames = 0;                   // ticks to run: headless after the self-check, windowed before exiting
+    std::string appEvents = "ok";     // "fail": the local app-events service refuses to initialise
+    std::string autoplay;             // "perfect", "random" or "miss": a bot plays the player's side
+    int matches = 0;                  // stop once this many matches have finished (0: no limit)
+    std::string startScene = "Boot";  // "Debug": start at the debug entry scene
+
+    // The window (ignored headless).
+    std::optional<std::string> screenshot;  // a PNG of the last frame drawn
+    bool fullscreen = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool notch = false;  // a phone's notch and home bar kept out of the safe area
 };
 
 // The outcome of parsing: either options to run with, or an exit (help, version, a bad flag)

@@ -1,19 +1,28 @@
 #include "app/HeadlessRun.h"
 
+#include <optional>
 #include <ostream>
 
+#include "app/AutoplayBot.h"
+#include "app/MatchReporter.h"
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "game/data/SaveDataManager.h"
 #include "game/framework/Startup.h"
 
 namespace app {
 
 namespace {
+
+// Without a limit of its own, a run lasts a minute of game time; one that waits for matches
+// gives up after ten minutes of game time per match, so a stuck match cannot run for ever.
+constexpr int kDefaultFrames = 60 * 60;
+constexpr int kFramesPerMatchLimit = 60 * 60 * 10;
 
 void ReportSaveData(std::ostream& out) {
     game::SaveDataManager* save = game::SaveDataManager::Instance();
@@ -25,16 +34,45 @@ void ReportSaveData(std::ostream& out) {
         << save->SaveData().stage_clear_count << " matches won\n";
 }
 
+// The match record outlives a Runtime within one process; a run starts from the choices of a
+// fresh one, as the app does when it is launched.
+void ResetMatchRecord(content::ParameterAssets& assets) {
+    const game::GameTemporaryParam fresh(assets.gameLevelDesignParam());
+    game::GameTemporaryParam& record = assets.gameTemporaryParam();
+    record.SetEnemyLevelIdx(fresh.EnemyLevelIdx());
+    record.SetNeedWinSuccessCountIdx(fresh.NeedWinSuccessCountIdx());
+    record.SetBottleTypeIdx(fresh.BottleTypeIdx());
+    record.SetWaterIdx(fresh.WaterIdx());
+    record.ResetBattleParam();
+}
+
+int FrameLimit(const CommandLine& options) {
+    if (options.frames > 0) return options.frames;
+    if (options.matches > 0) return options.matches * kFramesPerMatchLimit;
+    return kDefaultFrames;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
+    std::optional<AutoplayBot> bot;
+    if (!options.autoplay.empty()) {
+        const std::optional<AutoplayBot::Strategy> strategy = AutoplayBot::ParseStrategy(options.autoplay);
+        if (!strategy) {
+            err << "flipduel: unknown autoplay strategy \"" << options.autoplay << "\"\n";
+            return 2;
+        }
+        bot.emplace(*strategy);
+    }
     if (options.seed) engine::Random::InitState(*options.seed);
+    // No finger down and no button held: a run starts from an untouched device.
+    engine::Input::Reset();
 
     // The assets name the content's clips and templates, so the content is registered first.
     engine::Runtime runtime;
     content::RegisterContent();
-    const content::ParameterAssets* assets = nullptr;
+    content::ParameterAssets* assets = nullptr;
     try {
         assets = &content::ParameterAssets::Load(options.assetDir);
     } catch (const engine::AssetError& e) {
@@ -47,9 +85,33 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 
     game::StartupAccess::Initialize();
     ReportSaveData(out);
+    out << "self-check passed\n";
 
-    for (int frame = 0; frame < options.frames; ++frame) runtime.Tick(engine::Application::tickInterval());
-    out << "self-check passed: ran " << options.frames << " frames\n";
+    ResetMatchRecord(*assets);
+    engine::SceneManager& scenes = runtime.sceneManager();
+    if (!scenes.IsRegistered(options.startScene)) {
+        err << "flipduel: no scene is called \"" << options.startScene << "\"\n";
+        return 2;
+    }
+    scenes.LoadScene(options.startScene);
+    runtime.FlushEndOfFrame();
+
+    MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
+    const int limit = FrameLimit(options);
+    int frames = 0;
+    while (frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches)) {
+        if (bot) bot->Update();
+        runtime.Tick(engine::Application::tickInterval());
+        ++frames;
+        matches.Check();
+    }
+    out << "ran " << frames << " frames, " << matches.finishedMatches() << " matches finished, scene "
+        << scenes.GetActiveScene().name() << "\n";
+    if (options.matches > 0 && matches.finishedMatches() < options.matches) {
+        err << "flipduel: only " << matches.finishedMatches() << " of " << options.matches
+            << " matches finished within " << frames << " frames\n";
+        return 3;
+    }
     return 0;
 }
 

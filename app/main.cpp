@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowedRun.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -47,8 +48,6 @@ int main(int argc, char** argv) {
     if (options.deleteSaveData) return DeleteSaveData();
     engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
 
-    if (!options.headless) {
-        std::cerr << "flipduel: this build has no window yet; running headless\n";
-    }
+    if (!options.headless) return app::RunWindowed(options, std::cout, std::cerr);
     return app::RunHeadless(options, std::cout, std::cerr);
 }

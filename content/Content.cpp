@@ -2,10 +2,13 @@
 
 #include "content/BootScenes.h"
 #include "content/BottleModels.h"
+#include "content/CharacterModel.h"
 #include "content/EffectTemplates.h"
 #include "content/GameSettingScene.h"
 #include "content/GameSounds.h"
 #include "content/HudTemplates.h"
+#include "content/MainGameScene.h"
+#include "content/PowerGaugeWidget.h"
 #include "content/StartupTemplate.h"
 #include "content/TableModel.h"
 #include "engine/core/Runtime.h"
@@ -17,11 +20,14 @@ void RegisterContent() {
     RegisterGameSounds();
     RegisterEffectTemplates();
     RegisterHudTemplates();
+    RegisterPowerGaugeWidget();
     RegisterStartupTemplate();
     RegisterBottleModels();
+    RegisterCharacterModels();
     RegisterTableModel();
     RegisterBootScenes();
     RegisterGameSettingScene();
+    RegisterMainGameScene();
 
     // The menus' buttons need pointer events; one event system serves every scene of the Runtime.
     engine::Runtime& runtime = engine::Runtime::Current();

@@ -21,7 +21,7 @@ constexpr SpriteSize kHudSprites[] = {
     {kMarkerOnSprite, 96, 96},           {kThrowGaugeFrameSprite, 640, 64},
     {kThrowGaugeBarSprite, 640, 64},     {kMeterBottle150Sprite, 120, 280},
     {kMeterWater150Sprite, 120, 280},    {kMeterBottle2000Sprite, 180, 400},
-    {kMeterWater2000Sprite, 180, 400},
+    {kMeterWater2000Sprite, 180, 400},   {kSwipeFingerSprite, 160, 200},
 };
 
 }  // namespace

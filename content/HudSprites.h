@@ -25,6 +25,9 @@ inline constexpr const char* kResultNextButtonSprite = "hud_result_next";
 inline constexpr const char* kMarkerOffSprite = "hud_marker_off";
 inline constexpr const char* kMarkerOnSprite = "hud_marker_on";
 
+// The swipe guide's finger, pointing up.
+inline constexpr const char* kSwipeFingerSprite = "hud_swipe_finger";
+
 inline constexpr const char* kThrowGaugeFrameSprite = "hud_throw_gauge_frame";
 inline constexpr const char* kThrowGaugeBarSprite = "hud_throw_gauge_bar";
 

@@ -151,6 +151,8 @@ ParameterAssets::ParameterAssets(const std::filesystem::path& directory)
       m_EffectParam(ReadEffectParam(directory / kEffectParamFile, m_EffectParamKeys)),
       m_TouchParam(ReadTouchParam(directory / kTouchParamFile, m_TouchParamKeys)),
       m_BootOptionParam(ReadBootOptionParam(directory / kBootOptionParamFile, m_BootOptionParamKeys)),
+      m_PowerGaugeParam(
+          ReadPowerGaugeParam(directory / kPowerGaugeParamFile, m_GameLevelDesignParam, m_PowerGaugeParamKeys)),
       m_GameTemporaryParam(m_GameLevelDesignParam) {}
 
 std::string ParameterAssets::Summary() const {
@@ -167,14 +169,17 @@ std::string ParameterAssets::Summary() const {
         "{}: {} keys; {} sound effects\n"
         "{}: {} keys; {} effects\n"
         "{}: {} keys; flicks within {} s and {}x{} px, swipes from {}x{} px\n"
-        "{}: {} keys; boot continues to \"{}\"",
+        "{}: {} keys; boot continues to \"{}\"\n"
+        "{}: {} keys; {} bottle tables, fades out in {} s",
         kGameLevelDesignParamFile, m_GameLevelDesignParamKeys, m_GameLevelDesignParam.EnemyLevels().size(),
         m_GameLevelDesignParam.BottleParams().size(), waters.size(), fixed, kMotionParamFile,
         m_MotionParamKeys, curves, kSEParamFile, m_SEParamKeys, m_SEParam.SoundEffects().size(),
         kEffectParamFile, m_EffectParamKeys, m_EffectParam.Effects().size(), kTouchParamFile,
         m_TouchParamKeys, m_TouchParam.FlickMaxTime(), m_TouchParam.FlickMinRange().x,
         m_TouchParam.FlickMinRange().y, m_TouchParam.SwipeMinRange().x, m_TouchParam.SwipeMinRange().y,
-        kBootOptionParamFile, m_BootOptionParamKeys, m_BootOptionParam.GetFirstSceneTransitionDestination());
+        kBootOptionParamFile, m_BootOptionParamKeys, m_BootOptionParam.GetFirstSceneTransitionDestination(),
+        kPowerGaugeParamFile, m_PowerGaugeParamKeys, m_PowerGaugeParam.SuccessDatas().size(),
+        m_PowerGaugeParam.FadeoutDuration());
 }
 
 game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(const std::filesystem::path& file,
@@ -393,6 +398,38 @@ game::BootOptionParam ParameterAssets::ReadBootOptionParam(const std::filesystem
     if (p.m_ReleaseSceneName.empty()) r.Fail("m_ReleaseSceneName", "must name the scene that follows boot");
     r.Read("m_DebugSceneName", p.m_DebugSceneName);
     r.RejectUnknownKeys();
+    keyCount = CountKeys(json);
+    return p;
+}
+
+game::PowerGaugeParam ParameterAssets::ReadPowerGaugeParam(const std::filesystem::path& file,
+                                                           const game::GameLevelDesignParam& rules, int& keyCount) {
+    using SuccessData = game::PowerGaugeParam::SuccessData;
+    using WaterData = SuccessData::WaterData;
+    const nlohmann::json json = engine::AssetReader::ParseFile(file);
+    engine::AssetReader r(json, file.string());
+    game::PowerGaugeParam p;
+
+    // The player's bottle only ever holds a fixed volume, so the table must reach the last one.
+    const auto& waters = rules.m_WaterParams;
+    std::size_t neededWaters = 0;
+    for (std::size_t i = 0; i < waters.size(); ++i) {
+        if (!waters[i].m_IsRandom) neededWaters = i + 1;
+    }
+    const auto readWater = [](engine::AssetReader& w, WaterData& water) {
+        ReadPositive(w, "m_CursorMoveDuration", water.m_CursorMoveDuration);
+        ReadRange(w, "m_SuccessRate", water.m_SuccessRate, 0.5f, 1.0f);
+        ReadRange(w, "m_ReversSuccessRate", water.m_ReversSuccessRate, 0.5f, 1.0f);
+    };
+    const auto readSuccessData = [&](engine::AssetReader& s, SuccessData& data) {
+        ReadRecords(s, "m_WaterDatas", data.m_WaterDatas, readWater);
+        s.RequireMinSize("m_WaterDatas", data.m_WaterDatas.size(), neededWaters);
+    };
+    ReadRecords(r, "m_SuccessDatas", p.m_SuccessDatas, readSuccessData);
+    r.RequireMinSize("m_SuccessDatas", p.m_SuccessDatas.size(), rules.m_BottleParams.size());
+    ReadPositive(r, "m_FadeoutDuration", p.m_FadeoutDuration);
+    r.RejectUnknownKeys();
+
     keyCount = CountKeys(json);
     return p;
 }

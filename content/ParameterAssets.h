@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/battle/PowerGaugeParam.h"
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/data/MotionParam.h"
@@ -19,7 +20,7 @@ class AssetReader;
 namespace content {
 
 // The shipped parameter assets: the rule book, the motion parameters, the sound and effect
-// tables, the touch thresholds and the boot options read from their JSON files (keys are the
+// tables, the touch thresholds, the boot options and the power gauge read from their JSON files (keys are the
 // field names; a missing key keeps the construction default), and the match record built on
 // that rule book.
 // Every scene component refers to these same instances.
@@ -37,6 +38,7 @@ public:
     static constexpr const char* kEffectParamFile = "EffectParam.json";
     static constexpr const char* kTouchParamFile = "TouchParam.json";
     static constexpr const char* kBootOptionParamFile = "BootOptionParam.json";
+    static constexpr const char* kPowerGaugeParamFile = "PowerGaugeParam.json";
 
     // The shipped assets folder of this build.
     [[nodiscard]] static std::filesystem::path DefaultDirectory();
@@ -64,6 +66,7 @@ public:
     [[nodiscard]] const game::EffectParam& effectParam() const noexcept { return m_EffectParam; }
     [[nodiscard]] const game::TouchParam& touchParam() const noexcept { return m_TouchParam; }
     [[nodiscard]] const game::BootOptionParam& bootOptionParam() const noexcept { return m_BootOptionParam; }
+    [[nodiscard]] const game::PowerGaugeParam& powerGaugeParam() const noexcept { return m_PowerGaugeParam; }
     [[nodiscard]] const std::filesystem::path& directory() const noexcept { return m_Directory; }
 
     // What was loaded, one line per file, for the app's self-check.
@@ -87,6 +90,9 @@ private:
     static void ReadEffectData(engine::AssetReader& reader, game::EffectParam::EffectData& data);
     static game::TouchParam ReadTouchParam(const std::filesystem::path& file, int& keyCount);
     static game::BootOptionParam ReadBootOptionParam(const std::filesystem::path& file, int& keyCount);
+    // The gauge's tables are indexed like the rule book's bottle types and water volumes.
+    static game::PowerGaugeParam ReadPowerGaugeParam(const std::filesystem::path& file,
+                                                     const game::GameLevelDesignParam& rules, int& keyCount);
     static std::unique_ptr<ParameterAssets>& SharedSlot();
 
     std::filesystem::path m_Directory;
@@ -96,12 +102,14 @@ private:
     int m_EffectParamKeys = 0;
     int m_TouchParamKeys = 0;
     int m_BootOptionParamKeys = 0;
+    int m_PowerGaugeParamKeys = 0;
     game::GameLevelDesignParam m_GameLevelDesignParam;
     game::MotionParam m_MotionParam;
     game::SEParam m_SEParam;
     game::EffectParam m_EffectParam;
     game::TouchParam m_TouchParam;
     game::BootOptionParam m_BootOptionParam;
+    game::PowerGaugeParam m_PowerGaugeParam;
     game::GameTemporaryParam m_GameTemporaryParam;
 };
 

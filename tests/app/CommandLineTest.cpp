@@ -15,9 +15,34 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(r.options->logLevel, "info");
     EXPECT_FALSE(r.options->deleteSaveData);
     EXPECT_EQ(r.options->appEvents, "ok");
+    EXPECT_FALSE(r.options->screenshot);
+    EXPECT_EQ(r.options->windowWidth, 540);
+    EXPECT_EQ(r.options->windowHeight, 960);
+    const app::ParseResult windowed = app::ParseCommandLine(
+        {"--window", "720x1280", "--screenshot", "/tmp/s.png", "--fullscreen", "--notch"});
+    ASSERT_TRUE(windowed.options);
+    EXPECT_EQ(windowed.options->windowWidth, 720);
+    EXPECT_EQ(windowed.options->windowHeight, 1280);
+    EXPECT_EQ(windowed.options->screenshot, "/tmp/s.png");
+    EXPECT_TRUE(windowed.options->fullscreen);
+    EXPECT_TRUE(windowed.options->notch);
     const app::ParseResult failing = app::ParseCommandLine({"--app-events=fail"});
     ASSERT_TRUE(failing.options);
     EXPECT_EQ(failing.options->appEvents, "fail");
+}
+
+TEST(CommandLineTest, ReadsWhoPlaysHowManyMatchesAndWhereTheGameStarts) {
+    const app::ParseResult plain = app::ParseCommandLine({"--headless"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_TRUE(plain.options->autoplay.empty()) << "nobody plays unless asked";
+    EXPECT_EQ(plain.options->matches, 0);
+    EXPECT_EQ(plain.options->startScene, "Boot");
+    const app::ParseResult r =
+        app::ParseCommandLine({"--autoplay=random", "--matches", "3", "--start-scene=Debug"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->autoplay, "random");
+    EXPECT_EQ(r.options->matches, 3);
+    EXPECT_EQ(r.options->startScene, "Debug");
 }
 
 TEST(CommandLineTest, HelpAndVersionExitCleanly) {
@@ -43,6 +68,13 @@ TEST(CommandLineTest, BadFlagsExitWithAMessageNamingThem) {
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--data-dir"}, "--data-dir"},
         {{"--app-events", "maybe"}, "--app-events"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "0x960"}, "--window"},
+        {{"--window", "540x960x2"}, "--window"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--autoplay", "best"}, "--autoplay"},
+        {{"--matches", "-1"}, "--matches"},
+        {{"--start-scene", "MainGame"}, "--start-scene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

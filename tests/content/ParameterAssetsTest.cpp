@@ -29,7 +29,8 @@ constexpr const char* kSE = ParameterAssets::kSEParamFile;
 constexpr const char* kEffect = ParameterAssets::kEffectParamFile;
 constexpr const char* kTouch = ParameterAssets::kTouchParamFile;
 constexpr const char* kBoot = ParameterAssets::kBootOptionParamFile;
-constexpr const char* kFiles[] = {kRules, kMotion, kSE, kEffect, kTouch, kBoot};
+constexpr const char* kGauge = ParameterAssets::kPowerGaugeParamFile;
+constexpr const char* kFiles[] = {kRules, kMotion, kSE, kEffect, kTouch, kBoot, kGauge};
 
 json ReadShipped(const char* file) {
     return engine::AssetReader::ParseFile(ParameterAssets::DefaultDirectory() / file);
@@ -70,7 +71,8 @@ TEST_F(ParameterAssetsTest, ShippedAssetsLoadCleanly) {
               "SEParam.json: 1 keys; 5 sound effects\n"
               "EffectParam.json: 1 keys; 14 effects\n"
               "TouchParam.json: 3 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
-              "BootOptionParam.json: 2 keys; boot continues to \"GameSetting\"");
+              "BootOptionParam.json: 2 keys; boot continues to \"GameSetting\"\n"
+              "PowerGaugeParam.json: 2 keys; 2 bottle tables, fades out in 0.5 s");
     // Every bottle type has its model and the water meter's two pictures.
     for (const auto& bottle : assets.gameLevelDesignParam().BottleParams()) {
         SCOPED_TRACE(bottle.BottleName());
@@ -141,6 +143,7 @@ TEST_F(ParameterAssetsTest, MissingKeysKeepDefaultsAndArraysHoldBareRecords) {
     Write(kEffect, json::object());
     Write(kTouch, json::object());
     Write(kBoot, json{{"m_ReleaseSceneName", "Next"}});
+    Write(kGauge, json::parse(R"({"m_SuccessDatas": [{"m_WaterDatas": [{}]}]})"));
     ParameterAssets assets(world.dataDir());
 
     const auto& rules = assets.gameLevelDesignParam();
@@ -171,8 +174,13 @@ TEST_F(ParameterAssetsTest, MissingKeysKeepDefaultsAndArraysHoldBareRecords) {
               "SEParam.json: 0 keys; 0 sound effects\n"
               "EffectParam.json: 0 keys; 0 effects\n"
               "TouchParam.json: 0 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
-              "BootOptionParam.json: 1 keys; boot continues to \"Next\"");
+              "BootOptionParam.json: 1 keys; boot continues to \"Next\"\n"
+              "PowerGaugeParam.json: 1 keys; 1 bottle tables, fades out in 1 s");
     EXPECT_EQ(assets.bootOptionParam().DebugSceneName(), "");
+    const auto& gaugeWater = assets.powerGaugeParam().SuccessDatas()[0].Waters()[0];
+    EXPECT_FLOAT_EQ(gaugeWater.CursorMoveDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(gaugeWater.SuccessRate(), 0.5f);
+    EXPECT_FLOAT_EQ(gaugeWater.ReversSuccessRate(), 0.5f);
     EXPECT_TRUE(assets.seParam().SoundEffects().empty());
     EXPECT_TRUE(assets.effectParam().Effects().empty());
 }
@@ -294,6 +302,14 @@ TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
         {kTouch, [](json& j) { j["m_SwipeMaxRange"] = {50, 50}; }, "m_SwipeMaxRange: is not a field of this asset"},
         {kBoot, [](json& j) { j.erase("m_ReleaseSceneName"); },
          "m_ReleaseSceneName: must name the scene that follows boot"},
+        {kGauge, [](json& j) { j["m_FadeoutDuration"] = 0; }, "m_FadeoutDuration: must be greater than 0 (is 0)"},
+        {kGauge, [](json& j) { j["m_SuccessDatas"].erase(1); }, "m_SuccessDatas: needs at least 2 entries (has 1)"},
+        {kGauge, [](json& j) { j["m_SuccessDatas"][0]["m_WaterDatas"] = json::array({json::object()}); },
+         "m_SuccessDatas[0].m_WaterDatas: needs at least 9 entries (has 1)"},
+        {kGauge, [](json& j) { j["m_SuccessDatas"][1]["m_WaterDatas"][3]["m_SuccessRate"] = 0.4; },
+         "m_SuccessDatas[1].m_WaterDatas[3].m_SuccessRate: must lie in [0.5, 1] (is 0.4)"},
+        {kGauge, [](json& j) { j["m_SuccessDatas"][0]["m_WaterDatas"][0]["m_CursorMoveDuration"] = 0; },
+         "m_SuccessDatas[0].m_WaterDatas[0].m_CursorMoveDuration: must be greater than 0 (is 0)"},
     };
     for (const auto& c : cases) {
         std::map<std::string, json> files;

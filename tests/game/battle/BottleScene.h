@@ -31,6 +31,13 @@ public:
     [[nodiscard]] static BottleController::LandingType JudgedType(const BottleController& c) noexcept {
         return c.m_LandingType;
     }
+    // What the thrower handed over for the next throw.
+    [[nodiscard]] static float ThrowPower(const BottleController& c) noexcept { return c.m_ThrowPower; }
+    [[nodiscard]] static bool IsForceResult(const BottleController& c) noexcept { return c.m_IsForceResult; }
+    [[nodiscard]] static bool Result(const BottleController& c) noexcept { return c.m_Result; }
+    [[nodiscard]] static BottleController::LandingType ForceLandingType(const BottleController& c) noexcept {
+        return c.m_ForceLandingType;
+    }
 };
 
 }  // namespace game

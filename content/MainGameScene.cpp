@@ -1,0 +1,409 @@
+#include "content/MainGameScene.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/CharacterModel.h"
+#include "content/GameSettingScene.h"
+#include "content/HudSprites.h"
+#include "content/HudTemplates.h"
+#include "content/ParameterAssets.h"
+#include "content/PowerGaugeWidget.h"
+#include "content/SpriteLibrary.h"
+#include "content/TableModel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/BottleController.h"
+#include "game/battle/CharaController.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/MainGameScene.h"
+#include "game/battle/UIPowerGauge.h"
+#include "game/framework/UISafeArea.h"
+#include "game/hud/UICountdown.h"
+#include "game/hud/UIFinish.h"
+#include "game/hud/UIResult.h"
+#include "game/hud/UISuccessCount.h"
+#include "game/hud/UISwipe.h"
+#include "game/hud/UIThrowGauge.h"
+#include "game/hud/UIWaterMeter.h"
+#include "game/input/ButtonController.h"
+#include "game/input/TouchController.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// The view from behind and above the player, over the head and down onto the table.
+constexpr Vector3 kCameraPosition{0.0f, 2.4f, -1.9f};
+constexpr Vector3 kCameraAngles{38.0f, 0.0f, 0.0f};
+constexpr float kCameraFieldOfView = 50.0f;
+constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
+
+// Each bottle lands in its thrower's half of the table, the two points apart enough that the
+// bottles never touch.
+constexpr Vector3 kPlayerLandingPoint{-0.15f, kTableTopHeight, -0.1f};
+constexpr Vector3 kEnemyLandingPoint{0.15f, kTableTopHeight, 0.1f};
+
+// The HUD lies this far in front of the camera. Farther than the fireworks' offset towards the
+// camera (UIResult::kFireworksLocalPosition), so that they still burst in front of it.
+constexpr float kHudPlaneDistance = 10.0f;
+constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
+
+constexpr engine::Color kThrowGaugeMinColor{0.30f, 0.75f, 1.00f, 1.0f};
+constexpr engine::Color kThrowGaugeMaxColor{1.00f, 0.30f, 0.20f, 1.0f};
+constexpr engine::Color kResultOverlayColor{0.0f, 0.0f, 0.0f, 0.55f};
+
+engine::RectTransform& RectOf(engine::GameObject& object) {
+    return static_cast<engine::RectTransform&>(object.transform());
+}
+
+engine::GameObject& CreateUiObject(const char* name, engine::Transform& parent) {
+    return engine::Runtime::Current().CreateGameObject<engine::RectTransform>(name, &parent);
+}
+
+void Stretch(engine::RectTransform& rect) {
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+}
+
+// A rectangle pinned to one point of its parent, placed by its own pivot.
+engine::GameObject& CreatePinned(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 pivot,
+                                 Vector2 position, Vector2 size) {
+    engine::GameObject& object = CreateUiObject(name, parent);
+    engine::RectTransform& rect = RectOf(object);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return object;
+}
+
+// HUD pictures never take a press: the throw is read from the whole screen by the touch
+// controller, and only the result's next button is meant to be hit.
+engine::Image& AddPicture(engine::GameObject& object, const char* sprite) {
+    auto& image = object.AddComponent<engine::Image>();
+    if (sprite != nullptr) image.SetSprite(SpriteLibrary::Find(sprite));
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+struct Characters {
+    engine::Ref<game::CharaController> player;
+    engine::Ref<game::CharaController> enemy;
+};
+
+// One side's bottle: the controller's pose is the bottle's home pose on the table top.
+game::BottleController& BuildBottleController(const char* name, const Vector3& home, const Vector3& landing,
+                                              ParameterAssets& assets) {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::GameObject& point = runtime.CreateGameObject(std::string(name) + "LandingPoint");
+    point.transform().SetPosition(landing);
+    engine::GameObject& object = runtime.CreateGameObject(name);
+    object.transform().SetPosition(home);
+    auto& bottle = object.AddComponent<game::BottleController>();
+    bottle.m_GameLevelDesignParam = &assets.gameLevelDesignParam();
+    bottle.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    bottle.m_MotionParam = &assets.motionParam();
+    bottle.m_LandingPoint = point.transform();
+    return bottle;
+}
+
+// A character at its seat with its bottle at home where the character's clips reach for it.
+game::CharaController& BuildCharacter(const char* name, const Vector3& position, float yaw, bool isPlayer,
+                                      const Vector3& landing, ParameterAssets& assets) {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::GameObject& object = runtime.CreateGameObject(name);
+    engine::Transform& seat = object.transform();
+    seat.SetPosition(position);
+    seat.SetEulerAngles({0.0f, yaw, 0.0f});
+    engine::GameObject& emoji = runtime.CreateGameObject("EmojiAnchor", &seat);
+    emoji.transform().SetLocalPosition(kCharaEmojiAnchor);
+
+    const Vector3 home = position + seat.rotation() * kCharaBottleHome;
+    game::BottleController& bottle =
+        BuildBottleController(isPlayer ? "PlayerBottle" : "EnemyBottle", home, landing, assets);
+
+    auto& chara = object.AddComponent<game::CharaController>();
+    chara.m_MotionParam = &assets.motionParam();
+    chara.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    chara.m_isPlayer = isPlayer;
+    chara.m_BottleController = bottle;
+    chara.m_EmojiEffect = emoji.transform();
+    bottle.m_CharaController = chara;
+    return chara;
+}
+
+Characters BuildCharacters(ParameterAssets& assets) {
+    game::CharaController& player =
+        BuildCharacter("PlayerChara", kPlayerCharaPosition, 0.0f, true, kPlayerLandingPoint, assets);
+    engine::Instantiate(engine::Resources::Load(kPlayerCharaModelName), &player.transform());
+
+    // The opponent's body comes from the chosen level, spawned by its AI below this object.
+    game::CharaController& enemy =
+        BuildCharacter("EnemyChara", kEnemyCharaPosition, 180.0f, false, kEnemyLandingPoint, assets);
+    auto& ai = enemy.gameObject().AddComponent<game::EnemyController>();
+    ai.m_GameLevelDesignParam = &assets.gameLevelDesignParam();
+    ai.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    ai.m_charaController = enemy;
+    return {player, enemy};
+}
+
+engine::Camera& BuildWorld() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::GameObject& cameraObject = runtime.CreateGameObject("MainCamera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition(kCameraPosition);
+    cameraObject.transform().SetEulerAngles(kCameraAngles);
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(kCameraFieldOfView);
+
+    engine::GameObject& light = runtime.CreateGameObject("Directional Light");
+    light.transform().SetEulerAngles(kLightAngles);
+    light.AddComponent<engine::Light>();
+
+    // Tagged "Ground": the bottles judge their landings on it.
+    BuildTable();
+    return camera;
+}
+
+void BuildSuccessCount(engine::Transform& hud, ParameterAssets& assets) {
+    engine::GameObject& row =
+        CreatePinned("SuccessCount", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 110.0f});
+    // Holds nothing but the markers: the marker recipe lays them out by their number.
+    engine::GameObject& markers = CreateUiObject("Markers", row.transform());
+    Stretch(RectOf(markers));
+    auto& count = row.AddComponent<game::UISuccessCount>();
+    count.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    count.m_MarkerBaseObj = engine::Resources::Load(kSuccessMarkerTemplate);
+    count.m_MarkerParent = markers.transform();
+}
+
+void BuildThrowGauge(engine::Transform& hud, ParameterAssets& assets) {
+    engine::GameObject& frame =
+        CreatePinned("ThrowGauge", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -180.0f}, {640.0f, 64.0f});
+    AddPicture(frame, kThrowGaugeFrameSprite);
+    engine::GameObject& bar = CreateUiObject("Bar", frame.transform());
+    Stretch(RectOf(bar));
+    engine::Image& barImage = AddPicture(bar, kThrowGaugeBarSprite);
+    barImage.SetType(engine::Image::Type::Filled);
+    barImage.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    barImage.SetFillOrigin(0);
+
+    auto& gauge = frame.AddComponent<game::UIThrowGauge>();
+    gauge.m_GameLevelDesignParam = &assets.gameLevelDesignParam();
+    gauge.m_MotionParam = &assets.motionParam();
+    gauge.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    gauge.m_GaugeImage = barImage;
+    gauge.m_MinColor = kThrowGaugeMinColor;
+    gauge.m_MaxColor = kThrowGaugeMaxColor;
+}
+
+void BuildWaterMeter(engine::Transform& hud, ParameterAssets& assets) {
+    engine::GameObject& meter =
+        CreatePinned("WaterMeter", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 80.0f}, {200.0f, 420.0f});
+    auto& group = meter.AddComponent<engine::CanvasGroup>();
+    // Both pictures stand on the meter's bottom; the meter sizes them to the bottle's sprites.
+    const auto picture = [&](const char* name) -> engine::Image& {
+        return AddPicture(
+            CreatePinned(name, meter.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}),
+            nullptr);
+    };
+    engine::Image& bottle = picture("Bottle");
+    engine::Image& water = picture("Water");
+    water.SetType(engine::Image::Type::Filled);
+    water.SetFillMethod(engine::Image::FillMethod::Vertical);
+    water.SetFillOrigin(0);
+
+    auto& widget = meter.AddComponent<game::UIWaterMeter>();
+    widget.m_MotionParam = &assets.motionParam();
+    widget.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    widget.m_AlphaGroup = group;
+    widget.m_BottleImage = bottle;
+    widget.m_WaterImage = water;
+}
+
+void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Characters& characters) {
+    engine::GameObject& area =
+        CreatePinned("SwipeGuide", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 160.0f}, {300.0f, 620.0f});
+    auto& group = area.AddComponent<engine::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    // Anchors and pivot are the guide's to move; the position stays at the anchor point.
+    engine::GameObject& finger =
+        CreatePinned("Finger", area.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {160.0f, 200.0f});
+    auto& fingerGroup = finger.AddComponent<engine::CanvasGroup>();
+    engine::Image& fingerImage = AddPicture(finger, kSwipeFingerSprite);
+
+    auto& guide = area.AddComponent<game::UISwipe>();
+    guide.m_MotionParam = &assets.motionParam();
+    guide.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    guide.m_PlayerCharaController = characters.player;
+    guide.m_AlphaGroup = group;
+    guide.m_FingerRect = RectOf(finger);
+    guide.m_FingerImage = fingerImage;
+    guide.m_FingerAlphaGroup = fingerGroup;
+}
+
+game::UIPowerGauge& BuildPowerGauge(engine::Transform& hud, const Characters& characters) {
+    engine::GameObject& widget = engine::Instantiate(engine::Resources::Load(kPowerGaugeTemplate), &hud);
+    auto* gauge = widget.GetComponentInChildren<game::UIPowerGauge>();
+    if (gauge == nullptr) throw std::logic_error("the power gauge template carries no UIPowerGauge");
+    gauge->m_PlayerCharaController = characters.player;
+    return *gauge;
+}
+
+game::UICountdown& BuildCountdown(engine::Transform& hud, ParameterAssets& assets) {
+    engine::GameObject& banner = CreateUiObject("Countdown", hud);
+    Stretch(RectOf(banner));
+    // Scaled about its centre; the banner sizes it to each sprite.
+    engine::GameObject& count = CreatePinned("Count", banner.transform(), {0.5f, 0.55f}, {0.5f, 0.5f},
+                                             {0.0f, 0.0f}, {240.0f, 240.0f});
+    engine::Image& image = AddPicture(count, nullptr);
+
+    auto& countdown = banner.AddComponent<game::UICountdown>();
+    countdown.m_MotionParam = &assets.motionParam();
+    for (const char* sprite : kCountdownSprites)
+        countdown.m_CountSprite.push_back(SpriteLibrary::Find(sprite));
+    countdown.m_Image = image;
+    return countdown;
+}
+
+game::UIFinish& BuildFinish(engine::Transform& hud, ParameterAssets& assets) {
+    engine::GameObject& banner = CreateUiObject("Finish", hud);
+    Stretch(RectOf(banner));
+    engine::GameObject& strip = CreateUiObject("Bg", banner.transform());
+    engine::RectTransform& stripRect = RectOf(strip);
+    stripRect.SetAnchors({0.0f, 0.55f}, {1.0f, 0.55f});
+    stripRect.SetSizeDelta({0.0f, 360.0f});
+    AddPicture(strip, kFinishStripSprite);
+    // Stretched between its horizontal anchors, which the banner slides.
+    engine::GameObject& caption = CreateUiObject("Caption", strip.transform());
+    engine::RectTransform& captionRect = RectOf(caption);
+    captionRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    captionRect.SetSizeDelta({0.0f, 240.0f});
+    AddPicture(caption, kFinishCaptionSprite);
+
+    auto& finish = banner.AddComponent<game::UIFinish>();
+    finish.m_MotionParam = &assets.motionParam();
+    finish.m_BgTransform = stripRect;
+    finish.m_FinishTransform = captionRect;
+    return finish;
+}
+
+game::UIResult& BuildResult(engine::Transform& hud, engine::Camera& camera, ParameterAssets& assets) {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::GameObject& screen = CreateUiObject("Result", hud);
+    Stretch(RectOf(screen));
+    auto& group = screen.AddComponent<engine::CanvasGroup>();
+
+    engine::GameObject& picture = CreatePinned("ResultImage", screen.transform(), {0.5f, 0.6f}, {0.5f, 0.5f},
+                                               {0.0f, 0.0f}, {800.0f, 400.0f});
+    engine::Image& resultImage = AddPicture(picture, nullptr);
+
+    // Where the celebration shows: both upper corners of the picture, and the lose drizzle above it.
+    std::vector<engine::Ref<engine::RectTransform>> winPositions;
+    for (const Vector2 anchor : {Vector2{0.25f, 0.72f}, Vector2{0.75f, 0.72f}}) {
+        engine::GameObject& position = CreatePinned("WinEffectPosition", screen.transform(), anchor,
+                                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+        winPositions.emplace_back(RectOf(position));
+    }
+    engine::GameObject& losePosition = CreatePinned("LoseEffectPosition", screen.transform(), {0.5f, 0.8f},
+                                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+
+    engine::GameObject& overlay = CreateUiObject("Overlay", screen.transform());
+    Stretch(RectOf(overlay));
+    auto& overlayGroup = overlay.AddComponent<engine::CanvasGroup>();
+    AddPicture(overlay, nullptr).SetColor(kResultOverlayColor);
+
+    // The screen shows and hides this parent; the button itself stays active.
+    engine::GameObject& buttonRoot = CreateUiObject("NextButtonRoot", screen.transform());
+    Stretch(RectOf(buttonRoot));
+    engine::GameObject& button = CreatePinned("NextButton", buttonRoot.transform(), {0.5f, 0.25f},
+                                              {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 160.0f});
+    button.AddComponent<engine::Image>().SetSprite(SpriteLibrary::Find(kResultNextButtonSprite));
+    auto& next = button.AddComponent<game::ButtonController>();
+
+    auto& result = screen.AddComponent<game::UIResult>();
+    result.m_MotionParam = &assets.motionParam();
+    result.m_AlphaGroup = group;
+    result.m_WinSprite = SpriteLibrary::Find(kResultWinSprite);
+    result.m_LoseSprite = SpriteLibrary::Find(kResultLoseSprite);
+    result.m_ResultImage = resultImage;
+    result.m_WinEffectPosition = winPositions;
+    // World anchors that carry the effects; the third one also carries the fireworks. They turn
+    // with the camera, so that "backwards" from them, where the fireworks go, is towards it.
+    engine::Transform* view = &camera.transform();
+    for (int i = 0; i < 3; ++i) {
+        result.m_WinEffectWorldPosition.emplace_back(
+            runtime.CreateGameObject("WinEffectAnchor", view).transform());
+    }
+    result.m_LoseEffectPosition = RectOf(losePosition);
+    result.m_LoseEffectWorldPosition = runtime.CreateGameObject("LoseEffectAnchor", view).transform();
+    result.m_OverlayAlphaGroup = overlayGroup;
+    result.m_NextButton = next;
+    return result;
+}
+
+void BuildMainGameScene() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    ParameterAssets& assets = ParameterAssets::Shared();
+
+    // First, so that every later component reads this frame's gesture as it already stands.
+    runtime.CreateGameObject("TouchController").AddComponent<game::TouchController>().m_TouchParam =
+        &assets.touchParam();
+
+    engine::Camera& camera = BuildWorld();
+    const Characters characters = BuildCharacters(assets);
+
+    // Seen through the camera, so that the result's effects can be placed in the world under it.
+    engine::GameObject& canvasObject = runtime.CreateGameObject<engine::RectTransform>("HudCanvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
+    canvas.SetWorldCamera(&camera);
+    canvas.SetPlaneDistance(kHudPlaneDistance);
+    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(kReferenceResolution);
+    canvas.SetMatchWidthOrHeight(0.0f);
+
+    engine::GameObject& safeArea = CreateUiObject("SafeArea", canvasObject.transform());
+    Stretch(RectOf(safeArea));
+    safeArea.AddComponent<game::UISafeArea>();
+    engine::Transform& hud = safeArea.transform();
+
+    // Drawn in this order: the banners and the result screen cover the play widgets.
+    BuildSuccessCount(hud, assets);
+    BuildThrowGauge(hud, assets);
+    BuildWaterMeter(hud, assets);
+    game::UIPowerGauge& gauge = BuildPowerGauge(hud, characters);
+    BuildSwipeGuide(hud, assets, characters);
+    game::UICountdown& countdown = BuildCountdown(hud, assets);
+    game::UIFinish& finish = BuildFinish(hud, assets);
+    game::UIResult& result = BuildResult(hud, camera, assets);
+
+    auto& scene = runtime.CreateGameObject("MainGameScene").AddComponent<game::MainGameScene>();
+    scene.m_GameTemporaryParam = &assets.gameTemporaryParam();
+    scene.m_NextSceneName = kGameSettingSceneName;
+    scene.m_CountdownUI = countdown;
+    scene.m_FinishUI = finish;
+    scene.m_ResultUI = result;
+    scene.m_PowerGauge = gauge;
+    scene.m_CharaController = {characters.player, characters.enemy};
+}
+
+}  // namespace
+
+void RegisterMainGameScene() {
+    engine::Scenes().Register(kMainGameSceneName, BuildMainGameScene);
+}
+
+}  // namespace content

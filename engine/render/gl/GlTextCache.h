@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL_ttf.h>
+
+#include "engine/render/gl/GlHandle.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+// Text rendered by SDL2_ttf into textures, one per distinct string, pixel size, style and line
+// alignment, kept while it is drawn. Glyphs are white: the shader tints them with the Text's
+// colour and alpha, so a colour change or a fade reuses the same texture instead of rendering
+// the string again every frame. Lines break at '\n'.
+class GlTextCache {
+public:
+    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    enum class LineAlign { Left = 0, Center = 1, Right = 2 };
+
+    struct Entry {
+        GlTexture texture;
+        int width = 0;  // pixels
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    // A missing font is logged once; text in that style is then not drawn.
+    GlTextCache();
+    ~GlTextCache();
+    GlTextCache(const GlTextCache&) = delete;
+    GlTextCache& operator=(const GlTextCache&) = delete;
+
+    // The texture for the text, rendered on first use; null for empty text, a size below 1 or no
+    // font. The frame number marks the entry as in use.
+    const Entry* Get(std::string_view text, int pixelSize, Text::FontStyle style, LineAlign align,
+                     std::uint64_t frame);
+    // Frees the textures not used since the given frame.
+    void EvictUnusedSince(std::uint64_t frame);
+    [[nodiscard]] std::size_t size() const noexcept { return m_Entries.size(); }
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize = 0;
+        int style = 0;
+        int align = 0;
+    };
+    struct KeyView {
+        std::string_view text;
+        int pixelSize = 0;
+        int style = 0;
+        int align = 0;
+        friend bool operator==(const KeyView&, const KeyView&) = default;
+    };
+    static KeyView View(const Key& k) noexcept { return {k.text, k.pixelSize, k.style, k.align}; }
+    static KeyView View(const KeyView& k) noexcept { return k; }
+    // Lookups by view, so that finding a string drawn every frame does not copy it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const noexcept;
+        std::size_t operator()(const Key& k) const noexcept { return (*this)(View(k)); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            return View(a) == View(b);
+        }
+    };
+    struct FontCloser {
+        void operator()(TTF_Font* font) const noexcept;
+    };
+    // SDL2_ttf counts its initialisations; this one is released after the fonts are closed.
+    struct Library {
+        Library();
+        ~Library();
+        Library(const Library&) = delete;
+        Library& operator=(const Library&) = delete;
+        bool ok = false;
+    };
+
+    TTF_Font* FontFor(Text::FontStyle style) noexcept;
+    Entry Render(std::string_view text, int pixelSize, Text::FontStyle style, LineAlign align);
+
+    Library m_Library;
+    std::unique_ptr<TTF_Font, FontCloser> m_Regular;
+    std::unique_ptr<TTF_Font, FontCloser> m_Bold;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_Entries;
+};
+
+}  // namespace engine
