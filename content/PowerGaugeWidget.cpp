@@ -21,8 +21,8 @@ using engine::RectTransform;
 // Clean windows strongest, margins faintest; upright green, upside down violet.
 constexpr std::array<Color, 3> kBandColors{Color{0.25f, 0.85f, 0.35f, 1.0f}, Color{0.85f, 0.85f, 0.30f, 1.0f},
                                            Color{0.95f, 0.95f, 0.80f, 0.6f}};
-constexpr std::array<Color, 3> kReversBandColors{Color{0.60f, 0.35f, 0.95f, 1.0f}, Color{0.45f, 0.70f, 0.95f, 1.0f},
-                                                 Color{0.85f, 0.90f, 0.98f, 0.6f}};
+constexpr std::array<Color, 3> kReversBandColors{
+    Color{0.60f, 0.35f, 0.95f, 1.0f}, Color{0.45f, 0.70f, 0.95f, 1.0f}, Color{0.85f, 0.90f, 0.98f, 0.6f}};
 constexpr float kCursorHeight = 14.0f;
 constexpr float kCursorOverhang = 28.0f;  // wider than the gauge, so it shows over the bands
 
@@ -117,7 +117,8 @@ void RegisterPowerGaugeWidget() {
         SpriteLibrary::Register(kPowerGaugeCursorSprite, static_cast<int>(kPowerGaugeWidth + kCursorOverhang),
                                 static_cast<int>(kCursorHeight));
     }
-    engine::Resources::Register(kPowerGaugeTemplate, engine::ObjectTemplate(kPowerGaugeTemplate, BuildPowerGauge));
+    engine::Resources::Register(kPowerGaugeTemplate,
+                                engine::ObjectTemplate(kPowerGaugeTemplate, BuildPowerGauge));
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game. Arguments go to flipduel (see --help).
+# Sets up, builds and plays the game in a window. Arguments go to flipduel (see --help);
+# --headless runs it without a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-exec ./build/flipduel --headless "$@"
+exec ./build/flipduel "$@"

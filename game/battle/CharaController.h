@@ -64,8 +64,8 @@ public:
     void PickupBottle() noexcept { m_IsRequestPickup = true; }
     // Commands a throw: only an upward swipe throws. The bottle takes the power's vertical part
     // and the imposed outcome now; the throw itself starts from the next Pickup step.
-    void ThrowBottle(TouchController::SwipeDirection swipeDir, const engine::Vector2& power, bool isForceResult,
-                     bool result, LandingType landingType);
+    void ThrowBottle(TouchController::SwipeDirection swipeDir, const engine::Vector2& power,
+                     bool isForceResult, bool result, LandingType landingType);
     void VictoryPose() noexcept { m_IsRequestVictory = true; }
     void DefeatPose() noexcept { m_IsRequestDefeat = true; }
 

@@ -30,8 +30,8 @@ void EnemyController::Start() {
         // The template's own local placement is kept, relative to this object.
         engine::Instantiate(m_EnemyLevelParam->Model(), &transform());
     } else {
-        engine::Debug::LogWarning("EnemyController on '{}': the level \"{}\" has no model", gameObject().name(),
-                                  m_EnemyLevelParam->LevelName());
+        engine::Debug::LogWarning("EnemyController on '{}': the level \"{}\" has no model",
+                                  gameObject().name(), m_EnemyLevelParam->LevelName());
     }
     if (m_charaController) m_charaController->CheckModel();
 
@@ -82,12 +82,14 @@ EnemyController::State EnemyController::ThrowState() {
     const bool isSuccess = engine::Random::value() <= rate;
     engine::Debug::Log("SuccessRate: {0} -> IsSuccess: {1}", rate, isSuccess ? "True" : "False");
 
-    const auto& need = m_GameLevelDesignParam->WaterParams()[static_cast<std::size_t>(record.EnemyWaterIdx())]
-                           .GetNeedPower(record.BottleTypeIdx());
+    const auto& need =
+        m_GameLevelDesignParam->WaterParams()[static_cast<std::size_t>(record.EnemyWaterIdx())].GetNeedPower(
+            record.BottleTypeIdx());
     const std::vector<float>& powers = isSuccess ? need.SuccessPowers() : need.FailurePowers();
-    const float power = powers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(powers.size())))];
-    m_charaController->ThrowBottle(TouchController::SwipeDirection::Up, engine::Vector2(0.0f, 1.0f) * power, true,
-                                   isSuccess, BottleController::LandingType::None);
+    const float power =
+        powers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(powers.size())))];
+    m_charaController->ThrowBottle(TouchController::SwipeDirection::Up, engine::Vector2(0.0f, 1.0f) * power,
+                                   true, isSuccess, BottleController::LandingType::None);
     return State::Idle;
 }
 

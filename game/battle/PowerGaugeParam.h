@@ -61,7 +61,7 @@ private:
     friend class content::ParameterAssets;
 
     std::vector<SuccessData> m_SuccessDatas;  // ボトル毎の成功位置
-    float m_FadeoutDuration = 1.0f;           // スワイプ終了後、フェードアウトにかける時間
+    float m_FadeoutDuration = 1.0f;  // スワイプ終了後、フェードアウトにかける時間
 };
 
 }  // namespace game

@@ -76,8 +76,8 @@ void UIPowerGauge::Init() {
     LayoutBands(m_ReversRangeTransforms, h, m_ReversSuccessRange, m_ReversWarningRange, m_ReversSuccessRate);
 }
 
-void UIPowerGauge::LayoutBands(const std::vector<engine::Ref<engine::RectTransform>>& bands, float gaugeHeight,
-                               float successRange, float warningRange, float centre) {
+void UIPowerGauge::LayoutBands(const std::vector<engine::Ref<engine::RectTransform>>& bands,
+                               float gaugeHeight, float successRange, float warningRange, float centre) {
     // Band 0 is the clean window and band 1 the wobbling one; band 2 only frames them, a quarter
     // of the wobble zone wider on each side. Any further band is only placed.
     const float clean = gaugeHeight * successRange;
@@ -102,7 +102,8 @@ float UIPowerGauge::GaugeHeight() const {
 float UIPowerGauge::PlaceCursor() {
     const float rate = engine::Mathf::Clamp01(m_Elapsed / m_CursorMoveDuration);
     if (m_CursorTransform) {
-        m_CursorTransform->SetAnchoredPosition({m_CursorTransform->anchoredPosition().x, rate * GaugeHeight()});
+        m_CursorTransform->SetAnchoredPosition(
+            {m_CursorTransform->anchoredPosition().x, rate * GaugeHeight()});
     }
     return rate;
 }
@@ -150,7 +151,7 @@ UIPowerGauge::State UIPowerGauge::IdleState() {
     if (m_StateManager.IsChangedState()) SetAlpha(0.0f);
     if (IsFinishBattle()) return State::Idle;
     return m_PlayerCharaController && m_PlayerCharaController->IsReadyBottleThrow() ? State::TouchDown
-                                                                                     : State::Idle;
+                                                                                    : State::Idle;
 }
 
 UIPowerGauge::State UIPowerGauge::TouchDownState() {

@@ -64,7 +64,8 @@ TEST(CharacterModelTest, EveryLookIsAHumanoidWithTheSharedController) {
         }
         EXPECT_TRUE(animator->IsInState(content::kCharaIdleState));
         // The body is the first part on the spine; its colour tells the looks apart.
-        auto* body = animator->GetBoneTransform(HumanBodyBones::Spine)->GetComponentInChildren<engine::MeshRenderer>();
+        auto* body =
+            animator->GetBoneTransform(HumanBodyBones::Spine)->GetComponentInChildren<engine::MeshRenderer>();
         ASSERT_NE(body, nullptr);
         const engine::Color c = body->material().color;
         shirts.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
@@ -75,7 +76,8 @@ TEST(CharacterModelTest, EveryLookIsAHumanoidWithTheSharedController) {
     const content::ParameterAssets assets(content::ParameterAssets::DefaultDirectory());
     const auto& levels = assets.gameLevelDesignParam().EnemyLevels();
     ASSERT_EQ(levels.size(), content::kEnemyCharaModelNames.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].Model().name(), content::kEnemyCharaModelNames[i]);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        EXPECT_EQ(levels[i].Model().name(), content::kEnemyCharaModelNames[i]);
 }
 
 // The pickup brings the hand down to the bottle's home while the bottle is taken back there and
@@ -89,7 +91,8 @@ TEST(CharacterModelTest, PickupReachesTheBottlesHome) {
         rig.Step(1);
         const float d = glm::distance(rig.hand->position(), content::kCharaBottleHome);
         closest = std::min(closest, d);
-        if (rig.Seconds(frame) >= 0.32f && rig.Seconds(frame) <= 0.7f) farthestWhileWaiting = std::max(farthestWhileWaiting, d);
+        if (rig.Seconds(frame) >= 0.32f && rig.Seconds(frame) <= 0.7f)
+            farthestWhileWaiting = std::max(farthestWhileWaiting, d);
     }
     EXPECT_LT(closest, 0.06f);
     EXPECT_LT(farthestWhileWaiting, 0.06f) << "the hand waits at the bottle";
@@ -104,7 +107,8 @@ TEST(CharacterModelTest, ThrowHoldsTheHandAtTheReleasePointThroughTheWindow) {
     const float shot = assets.motionParam().BottleShotTime();
     const float frame = testing_support::TestWorld::kFrame;
     EXPECT_GE(shot, content::kThrowReleaseStart);
-    EXPECT_LE(shot + 2.0f * frame, content::kThrowReleaseEnd) << "the shipped shot time, with a frame to spare";
+    EXPECT_LE(shot + 2.0f * frame, content::kThrowReleaseEnd)
+        << "the shipped shot time, with a frame to spare";
 
     rig.animator->SetBool("Pickup", true);
     rig.Step(90);  // holding the bottle
@@ -116,7 +120,8 @@ TEST(CharacterModelTest, ThrowHoldsTheHandAtTheReleasePointThroughTheWindow) {
     for (; rig.Seconds(frames) <= content::kThrowReleaseEnd - frame; ++frames) {
         rig.Step(1);
         if (rig.Seconds(frames + 1) >= content::kThrowReleaseStart) {
-            EXPECT_NEAR(rig.hand->position().y, content::kCharaReleaseHandHeight, 1e-3f) << rig.Seconds(frames + 1);
+            EXPECT_NEAR(rig.hand->position().y, content::kCharaReleaseHandHeight, 1e-3f)
+                << rig.Seconds(frames + 1);
         }
     }
     EXPECT_TRUE(rig.animator->IsInState(content::kCharaThrowState));

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "BottleScene.h"
+#include "TempDir.h"
 #include "content/CharacterModel.h"
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
@@ -54,31 +53,6 @@ inline std::filesystem::path WriteAssets(
     return dir;
 }
 
-// A private folder for a test's own assets, removed with it.
-class TempDir {
-public:
-    TempDir() : m_Path(Fresh()) {}
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_Path; }
-
-private:
-    static std::filesystem::path Fresh() {
-        static int counter = 0;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("flipduel-battle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-    std::filesystem::path m_Path;
-};
-
 // Both sides of the table, headless with real physics, laid out as the main game scene lays them
 // out: each character with its model on the floor behind its edge of the table, its bottle at the
 // home pose its clips reach for, and a landing point of its own. The opponent's model comes from
@@ -111,8 +85,9 @@ public:
     BattleScene() : BattleScene(Options{}) {}
     explicit BattleScene(const Options& options)
         : contentRegistered((content::RegisterContent(), true)),
-          m_OwnAssets(options.assetsDir.empty() ? nullptr
-                                                : std::make_unique<content::ParameterAssets>(options.assetsDir)),
+          m_OwnAssets(options.assetsDir.empty()
+                          ? nullptr
+                          : std::make_unique<content::ParameterAssets>(options.assetsDir)),
           assets(m_OwnAssets ? *m_OwnAssets : content::ParameterAssets::Load()) {
         game::GameTemporaryParam& r = record();
         r.SetEnemyLevelIdx(options.enemyLevelIdx);
@@ -207,8 +182,8 @@ private:
         if (options.withGauge) {
             engine::GameObject& canvas = runtime.CreateGameObject<engine::RectTransform>("Canvas");
             canvas.AddComponent<engine::Canvas>();
-            engine::GameObject& root =
-                engine::Instantiate(engine::Resources::Load(content::kPowerGaugeTemplate), &canvas.transform());
+            engine::GameObject& root = engine::Instantiate(
+                engine::Resources::Load(content::kPowerGaugeTemplate), &canvas.transform());
             gauge = root.GetComponent<game::UIPowerGauge>();
             gauge->m_PlayerCharaController = player;
         }
@@ -236,7 +211,8 @@ private:
         engine::GameObject& object = world.runtime().CreateGameObject(name);
         object.transform().SetPosition(seat);
         object.transform().SetRotation(engine::AngleAxis(yaw, {0.0f, 1.0f, 0.0f}));
-        engine::Transform& anchor = world.runtime().CreateGameObject("Emoji", &object.transform()).transform();
+        engine::Transform& anchor =
+            world.runtime().CreateGameObject("Emoji", &object.transform()).transform();
         anchor.SetLocalPosition(content::kCharaEmojiAnchor);
         emoji = anchor;
         auto& chara = object.AddComponent<game::CharaController>();

@@ -120,7 +120,8 @@ Cycle WatchCycle(BattleScene& scene, CharaController& chara, game::BottleControl
             c.throwFramesToRelease = frame - 1 - throwStart;
         }
         if (state == CharaState::LandingWait && c.waitParams.empty()) c.waitParams = OnParameters(animator);
-        if ((state == CharaState::LandingSuccess || state == CharaState::LandingFailure) && reactionStart < 0) {
+        if ((state == CharaState::LandingSuccess || state == CharaState::LandingFailure) &&
+            reactionStart < 0) {
             reactionStart = frame;
             c.reactionParams = OnParameters(animator);
         }
@@ -177,21 +178,23 @@ TEST(CharaCycleTest, PlayerPicksUpThrowsLandsAndReactsWithTheDefaultMotion) {
     ASSERT_TRUE(chara.IsReadyBottlePickup());
     const float power = scene.playerNeed().SuccessPowers()[0];
     int frame = 0;
-    const Cycle c = WatchCycle(scene, chara, *scene.playerBottle, *scene.playerAnimator, *scene.playerEmoji, [&] {
-        if (frame == 0) chara.PickupBottle();
-        // The gauge's verdict, once the bottle sits in the hand.
-        if (frame == 90) {
-            ASSERT_TRUE(chara.IsReadyBottleThrow());
-            chara.ThrowBottle(Swipe::Up, {0.0f, power}, false, false, LandingType::Landing);
-        }
-        ++frame;
-    });
+    const Cycle c =
+        WatchCycle(scene, chara, *scene.playerBottle, *scene.playerAnimator, *scene.playerEmoji, [&] {
+            if (frame == 0) chara.PickupBottle();
+            // The gauge's verdict, once the bottle sits in the hand.
+            if (frame == 90) {
+                ASSERT_TRUE(chara.IsReadyBottleThrow());
+                chara.ThrowBottle(Swipe::Up, {0.0f, power}, false, false, LandingType::Landing);
+            }
+            ++frame;
+        });
     EXPECT_EQ(c.lines, Names({"Chara.Pickup", "Chara.Throw", "Chara.ThrowEnd", "Chara.LandingWait",
                               "Chara.LandingSuccess", "Chara.Idle"}));
     ExpectCycleTimings(c, scene.motion());
     EXPECT_EQ(c.reactionParams, Names({"Success"}));
-    EXPECT_TRUE(IsOneOf(c.emoji, {Effect::BottleLandingFailureEmojiSilly, Effect::BottleLandingFailureEmojiHappy,
-                                  Effect::BottleLandingFailureEmojiSmile}))
+    EXPECT_TRUE(
+        IsOneOf(c.emoji, {Effect::BottleLandingFailureEmojiSilly, Effect::BottleLandingFailureEmojiHappy,
+                          Effect::BottleLandingFailureEmojiSmile}))
         << c.emoji;
     EXPECT_EQ(scene.record().PlayerThrowPower(), power);
     EXPECT_EQ(scene.world.log().Count(fmt::format("PlayerThrowPower: {0}", power)), 1);
@@ -207,10 +210,14 @@ TEST(CharaCycleTest, OpponentCycleReactsToItsForcedOutcome) {
         const char* parameter;
         std::initializer_list<Effect> emojis;
     } cases[] = {
-        {1.0f, "Chara.LandingSuccess", "Success",
+        {1.0f,
+         "Chara.LandingSuccess",
+         "Success",
          {Effect::BottleLandingFailureEmojiSilly, Effect::BottleLandingFailureEmojiHappy,
           Effect::BottleLandingFailureEmojiSmile}},
-        {0.0f, "Chara.LandingFailure", "Failure",
+        {0.0f,
+         "Chara.LandingFailure",
+         "Failure",
          {Effect::BottleLandingFailureEmojiSad, Effect::BottleLandingFailureEmojiCry,
           Effect::BottleLandingFailureEmojiSick}},
     };
@@ -218,19 +225,20 @@ TEST(CharaCycleTest, OpponentCycleReactsToItsForcedOutcome) {
         SCOPED_TRACE(k.reaction);
         engine::Random::InitState(7);
         battle_test::TempDir dir;
-        WriteAssets(dir.path(), {{content::ParameterAssets::kGameLevelDesignParamFile, [&](nlohmann::json& rules) {
-                                      for (auto& level : rules["m_EnemyLevelParams"]) {
-                                          for (const char* key : {"m_EquilibriumSuccessRate", "m_PlayerLeadSuccessRate",
-                                                                  "m_PlayerBehindSuccessRate",
-                                                                  "m_PlayerReachSuccessRate"})
-                                              level[key] = k.rate;
-                                      }
-                                  }}});
+        WriteAssets(
+            dir.path(),
+            {{content::ParameterAssets::kGameLevelDesignParamFile, [&](nlohmann::json& rules) {
+                  for (auto& level : rules["m_EnemyLevelParams"]) {
+                      for (const char* key : {"m_EquilibriumSuccessRate", "m_PlayerLeadSuccessRate",
+                                              "m_PlayerBehindSuccessRate", "m_PlayerReachSuccessRate"})
+                          level[key] = k.rate;
+                  }
+              }}});
         BattleScene scene({.withServices = true, .assetsDir = dir.path()});
-        const Cycle c =
-            WatchCycle(scene, *scene.enemy, *scene.enemyBottle, *scene.enemyAnimator, *scene.enemyEmoji, [] {});
-        EXPECT_EQ(c.lines, Names({"Chara.Pickup", "Chara.Throw", "Chara.ThrowEnd", "Chara.LandingWait", k.reaction,
-                                  "Chara.Idle"}));
+        const Cycle c = WatchCycle(scene, *scene.enemy, *scene.enemyBottle, *scene.enemyAnimator,
+                                   *scene.enemyEmoji, [] {});
+        EXPECT_EQ(c.lines, Names({"Chara.Pickup", "Chara.Throw", "Chara.ThrowEnd", "Chara.LandingWait",
+                                  k.reaction, "Chara.Idle"}));
         ExpectCycleTimings(c, scene.motion());
         EXPECT_EQ(c.reactionParams, Names({k.parameter}));
         EXPECT_TRUE(IsOneOf(c.emoji, k.emojis)) << c.emoji;
@@ -369,11 +377,12 @@ TEST(CharaCycleTest, ShotTimePastTheThrowReleasesAtTheThrowsEnd) {
     BattleScene scene({.withEnemyAI = false, .assetsDir = dir.path()});
     CharaController& chara = *scene.player;
     int frame = 0;
-    const Cycle c = WatchCycle(scene, chara, *scene.playerBottle, *scene.playerAnimator, *scene.playerEmoji, [&] {
-        if (frame == 0) chara.PickupBottle();
-        if (frame == 90) chara.ThrowBottle(Swipe::Up, {0.0f, 100.0f}, false, false, LandingType::Landing);
-        ++frame;
-    });
+    const Cycle c =
+        WatchCycle(scene, chara, *scene.playerBottle, *scene.playerAnimator, *scene.playerEmoji, [&] {
+            if (frame == 0) chara.PickupBottle();
+            if (frame == 90) chara.ThrowBottle(Swipe::Up, {0.0f, 100.0f}, false, false, LandingType::Landing);
+            ++frame;
+        });
     const float dt = testing_support::TestWorld::kFrame;
     EXPECT_GE(c.throwFramesToRelease * dt, 0.3f - 1e-4f);
     EXPECT_LT(c.throwFramesToRelease * dt, 0.3f + dt - 1e-4f);

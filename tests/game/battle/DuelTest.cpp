@@ -52,8 +52,9 @@ private:
     }
 
     BattleScene& m_Scene;
-    engine::Delegate<const UIPowerGauge::Result&> m_Handler = engine::Delegate<const UIPowerGauge::Result&>::From(
-        [this](const UIPowerGauge::Result& result) { OnResult(result); });
+    engine::Delegate<const UIPowerGauge::Result&> m_Handler =
+        engine::Delegate<const UIPowerGauge::Result&>::From(
+            [this](const UIPowerGauge::Result& result) { OnResult(result); });
 };
 
 // A whole battle, headless: the player aims through touches, in turn at the clean upright band,
@@ -80,7 +81,8 @@ TEST(DuelTest, TouchDrivenGaugeAgainstTheOpponentUntilOneSideLeadsByN) {
             if (aim == LandingType::Landing) {
                 rate = GaugeFinger::BandCentre(*scene.gauge->m_RangeTransforms[0], finger.GaugeHeight());
             } else if (aim == LandingType::ReversLanding) {
-                rate = GaugeFinger::BandCentre(*scene.gauge->m_ReversRangeTransforms[0], finger.GaugeHeight());
+                rate =
+                    GaugeFinger::BandCentre(*scene.gauge->m_ReversRangeTransforms[0], finger.GaugeHeight());
             }
             aimed.push_back(aim);
             ASSERT_GE(finger.AimAt(rate), 0.0f);

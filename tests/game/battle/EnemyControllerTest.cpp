@@ -19,8 +19,8 @@ constexpr float kFrame = 1.0f / 64.0f;
 
 // Steps until the log has one more line `line` than now; returns the frames stepped and counts,
 // after each, the frames in which `ready` held. -1 when it never comes.
-int StepUntilLogged(BattleScene& scene, const char* line, const std::function<bool()>& ready, int& readyFrames,
-                    int maxFrames = 2000) {
+int StepUntilLogged(BattleScene& scene, const char* line, const std::function<bool()>& ready,
+                    int& readyFrames, int maxFrames = 2000) {
     const int before = scene.world.log().Count(line);
     readyFrames = 0;
     for (int frame = 1; frame <= maxFrames; ++frame) {
@@ -73,18 +73,21 @@ TEST(EnemyControllerTest, SuccessDrawIncludesTheRateAndPicksThePowerList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.success ? "at the rate" : "above the rate");
         battle_test::TempDir dir;
-        WriteAssets(dir.path(), {{content::ParameterAssets::kGameLevelDesignParamFile, [&](nlohmann::json& rules) {
-                                      rules["m_EnemyLevelParams"][0]["m_EquilibriumSuccessRate"] = c.rate;
-                                  }}});
+        WriteAssets(dir.path(),
+                    {{content::ParameterAssets::kGameLevelDesignParamFile, [&](nlohmann::json& rules) {
+                          rules["m_EnemyLevelParams"][0]["m_EquilibriumSuccessRate"] = c.rate;
+                      }}});
         BattleScene scene({.assetsDir = dir.path()});
         ASSERT_FLOAT_EQ(scene.record().GetEnemySuccessRate(), c.rate);
         // Nothing else draws before the throw: the water is fixed and nothing has landed.
         engine::Random::InitState(kSeed);
         int ready = 0;
-        ASSERT_GT(StepUntilLogged(scene, "Enemy.Throw", [] { return false; }, ready), 0);
+        ASSERT_GT(StepUntilLogged(
+                      scene, "Enemy.Throw", [] { return false; }, ready),
+                  0);
 
-        EXPECT_EQ(scene.world.log().Count(
-                      fmt::format("SuccessRate: {0} -> IsSuccess: {1}", c.rate, c.success ? "True" : "False")),
+        EXPECT_EQ(scene.world.log().Count(fmt::format("SuccessRate: {0} -> IsSuccess: {1}", c.rate,
+                                                      c.success ? "True" : "False")),
                   1);
         const game::BottleController& bottle = *scene.enemyBottle;
         EXPECT_TRUE(Access::IsForceResult(bottle));
@@ -101,7 +104,9 @@ TEST(EnemyControllerTest, SuccessDrawIncludesTheRateAndPicksThePowerList) {
 TEST(EnemyControllerTest, StopsForGoodWhenTheBattleEndsWhileItWaitsToThrow) {
     BattleScene scene;
     int ready = 0;
-    ASSERT_GT(StepUntilLogged(scene, "Enemy.Pickup", [] { return false; }, ready), 0);
+    ASSERT_GT(StepUntilLogged(
+                  scene, "Enemy.Pickup", [] { return false; }, ready),
+              0);
     scene.world.Step(20, kFrame);
     ASSERT_EQ(scene.enemyAI->CurrState(), EnemyState::Pickup);
 

@@ -131,7 +131,9 @@ TEST(UIPowerGaugeWindowsTest, InitTakesWidthsFromBottleAndWaterAndLaysOutTheBand
             const engine::RectTransform* bands[3];
         } sets[] = {
             {c.successRange, w.warningRange, w.successRate, {&t.Band(0), &t.Band(1), &t.Band(2)}},
-            {c.reversSuccessRange, w.reversWarningRange, w.reversSuccessRate,
+            {c.reversSuccessRange,
+             w.reversWarningRange,
+             w.reversSuccessRate,
              {&t.ReversBand(0), &t.ReversBand(1), &t.ReversBand(2)}},
         };
         for (const auto& s : sets) {
@@ -240,7 +242,8 @@ TEST_F(GaugeTest, CursorRunsWhileHeldAndWrapsAtTheTop) {
     const auto top = std::find(shown.begin(), shown.end(), 1.0f);
     ASSERT_NE(top, shown.end()) << "drawn at the very top once";
     const auto frames = static_cast<int>(top - shown.begin()) + 1;
-    EXPECT_NEAR(frames * testing_support::TestWorld::kFrame, duration, testing_support::TestWorld::kFrame + 1e-4f);
+    EXPECT_NEAR(frames * testing_support::TestWorld::kFrame, duration,
+                testing_support::TestWorld::kFrame + 1e-4f);
     for (auto it = shown.begin(); it + 1 < top; ++it) EXPECT_NEAR(*(it + 1) - *it, step, 1e-4f);
     EXPECT_NEAR(*(top + 1), step, 1e-4f) << "from the bottom again, the overshoot dropped";
     EXPECT_TRUE(results.empty());
@@ -336,7 +339,8 @@ TEST_F(GaugeTest, FinishHidesTheGaugeWithoutAResult) {
         scene.record().SetIsStartBattle(true);
         results.clear();
         scene.player->PickupBottle();
-        ASSERT_TRUE(scene.world.StepUntil([&] { return scene.gauge->CurrState() == GaugeState::TouchDown; }, 600));
+        ASSERT_TRUE(
+            scene.world.StepUntil([&] { return scene.gauge->CurrState() == GaugeState::TouchDown; }, 600));
         scene.world.Step();
         if (whileFading) {
             ASSERT_GE(finger.AimAt(0.5f), 0.0f);
