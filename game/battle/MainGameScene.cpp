@@ -9,24 +9,6 @@
 
 namespace game {
 
-namespace {
-
-// Progress targets of the fade service.
-constexpr float kFadeClear = 0.0f;
-constexpr float kFadeCovered = 1.0f;
-
-// A missing fade service counts as a finished fade, so the match still runs without one.
-bool IsFading() {
-    const FadeManager* fade = FadeManager::Instance();
-    return fade != nullptr && fade->IsFading();
-}
-
-void StartFade(float targetProgress) {
-    if (FadeManager* fade = FadeManager::Instance()) fade->StartFade(targetProgress);
-}
-
-}  // namespace
-
 const char* EnumName(MainGameScene::State state) noexcept {
     switch (state) {
         case MainGameScene::State::None:
@@ -86,9 +68,9 @@ void MainGameScene::OnPowerGaugeResult(const UIPowerGauge::Result& result) {
 MainGameScene::State MainGameScene::FadeIn() {
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("State.FadeIn");
-        StartFade(kFadeClear);
+        FadeManager::RequestFade(FadeManager::kClear);
     }
-    return IsFading() ? State::FadeIn : State::Countdown;
+    return FadeManager::IsServiceFading() ? State::FadeIn : State::Countdown;
 }
 
 MainGameScene::State MainGameScene::Countdown() {
@@ -135,9 +117,9 @@ MainGameScene::State MainGameScene::Result() {
 MainGameScene::State MainGameScene::FadeOut() {
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("State.FadeOut");
-        StartFade(kFadeCovered);
+        FadeManager::RequestFade(FadeManager::kCovered);
     }
-    if (IsFading()) return State::FadeOut;
+    if (FadeManager::IsServiceFading()) return State::FadeOut;
     engine::Scenes().LoadScene(m_NextSceneName);
     return State::None;
 }

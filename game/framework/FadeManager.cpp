@@ -7,6 +7,15 @@
 
 namespace game {
 
+bool FadeManager::IsServiceFading() {
+    const FadeManager* fade = Instance();
+    return fade != nullptr && fade->IsFading();
+}
+
+void FadeManager::RequestFade(float targetProgress) {
+    if (FadeManager* fade = Instance()) fade->StartFade(targetProgress);
+}
+
 void FadeManager::Awake() {
     SingletonComponent<FadeManager>::Awake();
     // Registered at creation rather than in Start: a scene built in the same frame as the

@@ -20,6 +20,14 @@ public:
 
     // A full fade, 0 to 1 or back, takes this long; a partial one proportionally less.
     static constexpr float kSecondsPerProgress = 0.25f;
+    // Progress targets.
+    static constexpr float kClear = 0.0f;
+    static constexpr float kCovered = 1.0f;
+
+    // The scene controllers' view of the service: a missing one counts as a finished fade, so a
+    // scene still runs without it.
+    [[nodiscard]] static bool IsServiceFading();
+    static void RequestFade(float targetProgress);
 
     [[nodiscard]] float Progress() const noexcept { return m_Progress; }
     [[nodiscard]] bool IsFading() const noexcept { return m_StateManager.CurrState() == State::Fading; }

@@ -9,24 +9,6 @@
 
 namespace game {
 
-namespace {
-
-// Progress targets of the fade service.
-constexpr float kFadeClear = 0.0f;
-constexpr float kFadeCovered = 1.0f;
-
-// A missing fade service counts as a finished fade, so the screen still works without one.
-bool IsFading() {
-    const FadeManager* fade = FadeManager::Instance();
-    return fade != nullptr && fade->IsFading();
-}
-
-void StartFade(float targetProgress) {
-    if (FadeManager* fade = FadeManager::Instance()) fade->StartFade(targetProgress);
-}
-
-}  // namespace
-
 const char* EnumName(GameSettingScene::State state) noexcept {
     switch (state) {
         case GameSettingScene::State::None:
@@ -105,9 +87,9 @@ void GameSettingScene::BuildSelectors() {
 GameSettingScene::State GameSettingScene::FadeIn() {
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("State.FadeIn");
-        StartFade(kFadeClear);
+        FadeManager::RequestFade(FadeManager::kClear);
     }
-    return IsFading() ? State::FadeIn : State::Setting;
+    return FadeManager::IsServiceFading() ? State::FadeIn : State::Setting;
 }
 
 GameSettingScene::State GameSettingScene::Setting() {
@@ -119,9 +101,9 @@ GameSettingScene::State GameSettingScene::Setting() {
 GameSettingScene::State GameSettingScene::FadeOut() {
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("State.FadeOut");
-        StartFade(kFadeCovered);
+        FadeManager::RequestFade(FadeManager::kCovered);
     }
-    if (IsFading()) return State::FadeOut;
+    if (FadeManager::IsServiceFading()) return State::FadeOut;
     // The choices were applied on the click; the record is cleared only now, behind the cover.
     m_GameTemporaryParam->ResetBattleParam();
     engine::Scenes().LoadScene(m_NextSceneName);
