@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstddef>
 #include <cstdio>
 
 namespace app {
@@ -30,6 +31,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
            "Ticks to run: headless, after start-up; with the window, before exiting (0: until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", options.screenshot, "Write the last frame drawn to this PNG file on exit");
+    std::vector<std::string> timed;
+    cli.add_option("--screenshot-at", timed, "Write the frame drawn at tick FRAME to FILE (repeatable)")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int frame = 0;
+                int used = 0;
+                if (std::sscanf(value.c_str(), "%d:%n", &frame, &used) != 1 || used == 0 || frame <= 0 ||
+                    value.size() <= static_cast<std::size_t>(used)) {
+                    return "expected FRAME:FILE with a positive frame, got " + value;
+                }
+                return {};
+            },
+            "FRAME:FILE"));
     cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 toggles)");
     std::string window;
     cli.add_option("--window", window, "Window size in points, WxH (default 540x960)")
@@ -71,6 +85,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!window.empty())
         (void)std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
+    for (const std::string& value : timed) {
+        const std::size_t colon = value.find(':');
+        options.screenshotsAt.push_back({std::stoi(value.substr(0, colon)), value.substr(colon + 1)});
+    }
     return {options, 0, {}};
 }
 

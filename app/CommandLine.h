@@ -23,6 +23,11 @@ struct CommandLine {
 
     // The window (ignored headless).
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn
+    struct TimedScreenshot {
+        int frame = 0;  // the tick after which the picture is taken, counted from 1
+        std::string file;
+    };
+    std::vector<TimedScreenshot> screenshotsAt;  // in the order given
     bool fullscreen = false;
     int windowWidth = 540;
     int windowHeight = 960;

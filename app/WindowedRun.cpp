@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "app/AutoplayBot.h"
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "engine/analytics/Analytics.h"
@@ -47,13 +51,28 @@ void ReportVisibility(bool isGameShown) {
 }
 
 // Runs fixed ticks as real time asks and draws the last of each batch; a batch never runs past
-// the requested tick count, so the final tick is always drawn.
+// the requested tick count or a timed screenshot's tick, so those ticks are always drawn.
 int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine::Runtime& runtime,
-            engine::GlRenderer& renderer) {
+            engine::GlRenderer& renderer, AutoplayBot* bot, std::ostream& out, std::ostream& err) {
     engine::FramePacer pacer;
     std::int64_t ticks = 0;
     const std::int64_t limit = options.frames;
-    auto last = Clock::now();
+    std::vector<CommandLine::TimedScreenshot> timed = options.screenshotsAt;
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::size_t nextTimed = 0;
+    bool saved = true;
+    const auto save = [&](const std::string& file) {
+        if (renderer.SaveScreenshot(file)) {
+            out << "screenshot: " << file << "\n";
+        } else {
+            err << "flipduel: cannot write the screenshot " << file << "\n";
+            saved = false;
+        }
+    };
+    std::int64_t draws = 0;
+    const auto start = Clock::now();
+    auto last = start;
     bool drawnSinceSwap = false;
     // The first frame is due at once rather than one tick after start-up.
     int due = 1;
@@ -67,26 +86,48 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
             continue;
         }
         if (limit > 0) due = static_cast<int>(std::min<std::int64_t>(due, limit - ticks));
+        if (nextTimed < timed.size())
+            due = static_cast<int>(std::min<std::int64_t>(due, timed[nextTimed].frame - ticks));
         for (int i = 0; i < due; ++i) {
             renderer.SetDrawing(i == due - 1);
-            window.FeedInput();
+            // The bot's touches alone reach the game; the device's would fight them.
+            if (bot != nullptr) {
+                bot->Update();
+            } else {
+                window.FeedInput();
+            }
             runtime.Tick(static_cast<float>(tick));
             drawnSinceSwap = drawnSinceSwap || renderer.drewLastRender();
         }
         ticks += due;
         due = 0;
+        if (drawnSinceSwap) ++draws;
+        for (; nextTimed < timed.size() && timed[nextTimed].frame == ticks; ++nextTimed) {
+            if (!renderer.drewLastRender()) {
+                renderer.SetDrawing(true);
+                renderer.Render();
+                drawnSinceSwap = true;
+            }
+            save(timed[nextTimed].file);
+        }
         if (limit > 0 && ticks >= limit) break;
         if (drawnSinceSwap) window.SwapBuffers();
         drawnSinceSwap = false;
     }
-    bool saved = true;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out << "ran " << ticks << " ticks, drew " << draws << " frames in " << seconds << " s\n";
+    for (; nextTimed < timed.size(); ++nextTimed) {
+        err << "flipduel: the run ended before tick " << timed[nextTimed].frame << " for "
+            << timed[nextTimed].file << "\n";
+        saved = false;
+    }
     if (options.screenshot) {
         // Closed between frames: the back buffer holds nothing yet, so draw the state once more.
         if (!drawnSinceSwap) {
             renderer.SetDrawing(true);
             renderer.Render();
         }
-        saved = renderer.SaveScreenshot(*options.screenshot);
+        save(*options.screenshot);
     }
     if (drawnSinceSwap) window.SwapBuffers();
     return saved ? 0 : 1;
@@ -95,6 +136,15 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
 }  // namespace
 
 int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    std::optional<AutoplayBot> bot;
+    if (!options.autoplay.empty()) {
+        const std::optional<AutoplayBot::Strategy> strategy = AutoplayBot::ParseStrategy(options.autoplay);
+        if (!strategy) {
+            err << "flipduel: unknown autoplay strategy \"" << options.autoplay << "\"\n";
+            return 2;
+        }
+        bot.emplace(*strategy);
+    }
     if (options.seed) engine::Random::InitState(*options.seed);
 
     std::unique_ptr<engine::SdlWindowBackend> window;
@@ -139,13 +189,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     }
     runtime.sceneManager().LoadScene(options.startScene);
 
-    const int result = RunLoop(options, *window, runtime, *renderer);
-    if (result != 0) {
-        err << "flipduel: cannot write the screenshot " << *options.screenshot << "\n";
-    } else if (options.screenshot) {
-        out << "screenshot: " << *options.screenshot << "\n";
-    }
-    return result;
+    return RunLoop(options, *window, runtime, *renderer, bot ? &*bot : nullptr, out, err);
 }
 
 }  // namespace app

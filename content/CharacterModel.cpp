@@ -1,7 +1,10 @@
 #include "content/CharacterModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtx/quaternion.hpp>
@@ -19,7 +22,6 @@ using engine::AnimationClip;
 using engine::AnimationTrack;
 using engine::HumanBodyBones;
 using engine::Quaternion;
-using engine::RotationKey;
 using engine::Vector3;
 
 // The skeleton, each bone's offset from its parent in the rest pose (standing, arms hanging).
@@ -69,9 +71,9 @@ std::pair<Quaternion, Quaternion> ReachFor(const Side& side, const Vector3& targ
     const float reach = kUpperArmLength + kLowerArmLength - 1e-4f;
     const float distance = std::clamp(glm::length(toTarget), 1e-3f, reach);
     const Vector3 dir = glm::normalize(toTarget);
-    const float along = (kUpperArmLength * kUpperArmLength - kLowerArmLength * kLowerArmLength +
-                         distance * distance) /
-                        (2.0f * distance);
+    const float along =
+        (kUpperArmLength * kUpperArmLength - kLowerArmLength * kLowerArmLength + distance * distance) /
+        (2.0f * distance);
     const float across = std::sqrt(std::max(0.0f, kUpperArmLength * kUpperArmLength - along * along));
     Vector3 bend = side.elbowHint - dir * glm::dot(side.elbowHint, dir);
     if (glm::length(bend) < 1e-4f) bend = Vector3(0.0f, 0.0f, -1.0f);
@@ -104,7 +106,8 @@ struct AngleKey {
 void AddTurn(std::vector<AnimationTrack>& tracks, HumanBodyBones bone, const Vector3& axis,
              std::initializer_list<AngleKey> keys) {
     AnimationTrack track{.target = bone};
-    for (const AngleKey& key : keys) track.rotationKeys.push_back({key.time, engine::AngleAxis(key.degrees, axis)});
+    for (const AngleKey& key : keys)
+        track.rotationKeys.push_back({key.time, engine::AngleAxis(key.degrees, axis)});
     tracks.push_back(std::move(track));
 }
 
@@ -127,9 +130,12 @@ AnimationClip IdleClip() {
     std::vector<AnimationTrack> tracks;
     // Breathing: a slow sway of the chest and the arms with it.
     AddTurn(tracks, HumanBodyBones::Spine, kPitch, {{0.0f, 0.0f}, {1.0f, 2.0f}, {2.0f, 0.0f}});
-    AddArm(tracks, kRight, {{0.0f, kHandHanging}, {1.0f, kHandHanging + Vector3(0.0f, 0.01f, 0.03f)}, {2.0f, kHandHanging}});
+    AddArm(tracks, kRight,
+           {{0.0f, kHandHanging}, {1.0f, kHandHanging + Vector3(0.0f, 0.01f, 0.03f)}, {2.0f, kHandHanging}});
     AddArm(tracks, kLeft,
-           {{0.0f, kLeftHandHanging}, {1.0f, kLeftHandHanging + Vector3(0.0f, 0.01f, 0.03f)}, {2.0f, kLeftHandHanging}});
+           {{0.0f, kLeftHandHanging},
+            {1.0f, kLeftHandHanging + Vector3(0.0f, 0.01f, 0.03f)},
+            {2.0f, kLeftHandHanging}});
     return AnimationClip({.name = "Idle", .length = 2.0f, .loop = true, .tracks = std::move(tracks)});
 }
 
@@ -167,7 +173,10 @@ AnimationClip VictoryClip() {
     const Vector3 leftUp{0.26f, 1.48f, 0.05f};
     const Vector3 sway{0.06f, -0.04f, 0.0f};
     AddArm(tracks, kRight, {{0.0f, rightUp}, {0.3f, rightUp - sway}, {0.6f, rightUp}});
-    AddArm(tracks, kLeft, {{0.0f, leftUp + Vector3(-sway.x, sway.y, 0.0f)}, {0.3f, leftUp}, {0.6f, leftUp + Vector3(-sway.x, sway.y, 0.0f)}});
+    AddArm(tracks, kLeft,
+           {{0.0f, leftUp + Vector3(-sway.x, sway.y, 0.0f)},
+            {0.3f, leftUp},
+            {0.6f, leftUp + Vector3(-sway.x, sway.y, 0.0f)}});
     AddTurn(tracks, HumanBodyBones::Spine, kPitch, {{0.0f, -4.0f}, {0.3f, -2.0f}, {0.6f, -4.0f}});
     return AnimationClip({.name = "Victory", .length = 0.6f, .loop = true, .tracks = std::move(tracks)});
 }
@@ -188,7 +197,8 @@ AnimationClip SuccessClip() {
     const Vector3 low{-0.20f, 0.92f, 0.18f};
     const Vector3 high{-0.22f, 1.40f, 0.10f};
     AddArm(tracks, kRight, {{0.0f, low}, {0.2f, high}, {0.4f, low}, {0.6f, high}, {1.0f, kHandHanging}});
-    AddTurn(tracks, HumanBodyBones::Spine, kPitch, {{0.0f, 0.0f}, {0.2f, -5.0f}, {0.4f, 0.0f}, {0.6f, -5.0f}, {1.0f, 0.0f}});
+    AddTurn(tracks, HumanBodyBones::Spine, kPitch,
+            {{0.0f, 0.0f}, {0.2f, -5.0f}, {0.4f, 0.0f}, {0.6f, -5.0f}, {1.0f, 0.0f}});
     return AnimationClip({.name = "Success", .length = 1.0f, .loop = false, .tracks = std::move(tracks)});
 }
 
@@ -197,8 +207,10 @@ AnimationClip FailureClip() {
     std::vector<AnimationTrack> tracks;
     const Vector3 rightAtHead{-0.17f, 1.24f, 0.06f};
     const Vector3 leftAtHead{0.17f, 1.24f, 0.06f};
-    AddArm(tracks, kRight, {{0.0f, kHandHanging}, {0.25f, rightAtHead}, {0.8f, rightAtHead}, {1.0f, kHandHanging}});
-    AddArm(tracks, kLeft, {{0.0f, kLeftHandHanging}, {0.25f, leftAtHead}, {0.8f, leftAtHead}, {1.0f, kLeftHandHanging}});
+    AddArm(tracks, kRight,
+           {{0.0f, kHandHanging}, {0.25f, rightAtHead}, {0.8f, rightAtHead}, {1.0f, kHandHanging}});
+    AddArm(tracks, kLeft,
+           {{0.0f, kLeftHandHanging}, {0.25f, leftAtHead}, {0.8f, leftAtHead}, {1.0f, kLeftHandHanging}});
     AddTurn(tracks, HumanBodyBones::Neck, kYaw,
             {{0.25f, 0.0f}, {0.4f, 15.0f}, {0.55f, -15.0f}, {0.7f, 15.0f}, {0.85f, 0.0f}});
     AddTurn(tracks, HumanBodyBones::Spine, kRoll, {{0.0f, 0.0f}, {0.4f, 3.0f}, {1.0f, 0.0f}});
@@ -213,28 +225,31 @@ engine::AnimatorController BuildController() {
         const char* state;
         float fade;
     } entries[] = {
-        {"Victory", kCharaVictoryState, 0.2f}, {"Defeat", kCharaDefeatState, 0.3f},
-        {"Throw", kCharaThrowState, 0.08f},    {"Success", kCharaSuccessState, 0.15f},
+        {"Victory", kCharaVictoryState, 0.2f},  {"Defeat", kCharaDefeatState, 0.3f},
+        {"Throw", kCharaThrowState, 0.08f},     {"Success", kCharaSuccessState, 0.15f},
         {"Failure", kCharaFailureState, 0.15f}, {"Pickup", kCharaPickupState, 0.15f},
     };
     Controller::Definition definition;
-    definition.states = {{kCharaIdleState, IdleClip()},       {kCharaPickupState, PickupClip()},
-                         {kCharaThrowState, ThrowClip()},     {kCharaVictoryState, VictoryClip()},
-                         {kCharaDefeatState, DefeatClip()},   {kCharaSuccessState, SuccessClip()},
+    definition.states = {{kCharaIdleState, IdleClip()},      {kCharaPickupState, PickupClip()},
+                         {kCharaThrowState, ThrowClip()},    {kCharaVictoryState, VictoryClip()},
+                         {kCharaDefeatState, DefeatClip()},  {kCharaSuccessState, SuccessClip()},
                          {kCharaFailureState, FailureClip()}};
     definition.defaultState = kCharaIdleState;
     std::vector<Controller::Condition> allOff;
     for (const auto& e : entries) {
         definition.parameters.push_back({e.parameter});
-        definition.transitions.push_back(
-            {.from = Controller::kAnyState, .to = e.state, .conditions = {{e.parameter, true}}, .duration = e.fade});
+        definition.transitions.push_back({.from = Controller::kAnyState,
+                                          .to = e.state,
+                                          .conditions = {{e.parameter, true}},
+                                          .duration = e.fade});
         allOff.push_back({e.parameter, false});
     }
     // With every parameter off the character idles again, but a throw plays out first: its
     // parameter goes off in the very frame the bottle is let go, and the bottle leaves from where
     // the hand stood at the end of that frame, so the hand must not have started to drop yet.
     for (const auto& e : entries) {
-        Controller::Transition back{.from = e.state, .to = kCharaIdleState, .conditions = allOff, .duration = 0.25f};
+        Controller::Transition back{
+            .from = e.state, .to = kCharaIdleState, .conditions = allOff, .duration = 0.25f};
         if (e.state == std::string_view(kCharaThrowState)) back.exitTime = 1.0f;
         definition.transitions.push_back(std::move(back));
     }
@@ -299,17 +314,21 @@ engine::GameObject& Bone(const std::string& name, engine::Transform* parent, con
 }
 
 // A visible piece hung on a bone; the bones themselves stay bare so the clips see only them.
-void Part(engine::Transform& bone, const engine::Mesh& mesh, const Vector3& offset, const engine::Color& color) {
+void Part(engine::Transform& bone, const engine::Mesh& mesh, const Vector3& offset,
+          const engine::Color& color) {
     engine::GameObject& part = Bone("Mesh", &bone, offset);
     auto& renderer = part.AddComponent<engine::MeshRenderer>();
     renderer.SetMesh(mesh);
     renderer.material().color = color;
 }
 
-void BuildArm(const Meshes& meshes, const Look& look, engine::Transform& chest, const std::string& side, float x) {
-    engine::Transform& upper = Bone(side + "UpperArm", &chest, Vector3(x * kShoulderX, kShoulderY, 0.0f)).transform();
+void BuildArm(const Meshes& meshes, const Look& look, engine::Transform& chest, const std::string& side,
+              float x) {
+    engine::Transform& upper =
+        Bone(side + "UpperArm", &chest, Vector3(x * kShoulderX, kShoulderY, 0.0f)).transform();
     Part(upper, meshes.upperArm, Vector3(0.0f, -kUpperArmLength * 0.5f, 0.0f), look.shirt);
-    engine::Transform& lower = Bone(side + "LowerArm", &upper, Vector3(0.0f, -kUpperArmLength, 0.0f)).transform();
+    engine::Transform& lower =
+        Bone(side + "LowerArm", &upper, Vector3(0.0f, -kUpperArmLength, 0.0f)).transform();
     Part(lower, meshes.lowerArm, Vector3(0.0f, -kLowerArmLength * 0.5f, 0.0f), kSkin);
     engine::Transform& hand = Bone(side + "Hand", &lower, Vector3(0.0f, -kLowerArmLength, 0.0f)).transform();
     Part(hand, meshes.hand, Vector3(0.0f), kSkin);
@@ -318,7 +337,8 @@ void BuildArm(const Meshes& meshes, const Look& look, engine::Transform& chest, 
 void BuildLeg(const Meshes& meshes, engine::Transform& hips, const std::string& side, float x) {
     engine::Transform& upper = Bone(side + "UpperLeg", &hips, Vector3(x * kHipX, kHipY, 0.0f)).transform();
     Part(upper, meshes.upperLeg, Vector3(0.0f, -kUpperLegLength * 0.5f, 0.0f), kTrousers);
-    engine::Transform& lower = Bone(side + "LowerLeg", &upper, Vector3(0.0f, -kUpperLegLength, 0.0f)).transform();
+    engine::Transform& lower =
+        Bone(side + "LowerLeg", &upper, Vector3(0.0f, -kUpperLegLength, 0.0f)).transform();
     Part(lower, meshes.lowerLeg, Vector3(0.0f, -kLowerLegLength * 0.5f, 0.0f), kTrousers);
     engine::Transform& foot = Bone(side + "Foot", &lower, Vector3(0.0f, -kLowerLegLength, 0.0f)).transform();
     Part(foot, meshes.foot, Vector3(0.0f, 0.0f, 0.04f), kTrousers);
@@ -365,7 +385,8 @@ void RegisterCharacterModels() {
     static const Meshes meshes;
     for (const Look& look : kLooks) {
         engine::Resources::Register(
-            look.name, engine::ObjectTemplate(look.name, [&look](engine::Transform* parent) -> engine::GameObject& {
+            look.name,
+            engine::ObjectTemplate(look.name, [&look](engine::Transform* parent) -> engine::GameObject& {
                 return BuildCharacter(meshes, look, parent);
             }));
     }

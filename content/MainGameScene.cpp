@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -44,10 +45,17 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The view from behind and above the player, over the head and down onto the table.
-constexpr Vector3 kCameraPosition{0.0f, 2.4f, -1.9f};
-constexpr Vector3 kCameraAngles{38.0f, 0.0f, 0.0f};
+constexpr Vector3 kCameraPosition{0.0f, 2.9f, -1.3f};
+constexpr Vector3 kCameraAngles{56.0f, 0.0f, 0.0f};
 constexpr float kCameraFieldOfView = 50.0f;
 constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
+
+// The room around the table: only drawn, never collided with.
+constexpr float kFloorSize = 12.0f;
+constexpr float kWallDistance = 2.6f;
+constexpr float kWallHeight = 6.0f;
+constexpr engine::Color kFloorColor{0.55f, 0.50f, 0.46f, 1.0f};
+constexpr engine::Color kWallColor{0.80f, 0.84f, 0.78f, 1.0f};
 
 // Each bottle lands in its thrower's half of the table, the two points apart enough that the
 // bottles never touch.
@@ -171,6 +179,18 @@ engine::Camera& BuildWorld() {
     engine::GameObject& light = runtime.CreateGameObject("Directional Light");
     light.transform().SetEulerAngles(kLightAngles);
     light.AddComponent<engine::Light>();
+
+    engine::GameObject& floor = runtime.CreateGameObject("Floor");
+    auto& floorMesh = floor.AddComponent<engine::MeshRenderer>();
+    floorMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kFloorSize));
+    floorMesh.SetMaterial(engine::Material{.color = kFloorColor, .texture = {}, .unlit = false});
+    // Behind the opponent, turned to face the camera.
+    engine::GameObject& wall = runtime.CreateGameObject("BackWall");
+    wall.transform().SetPosition({0.0f, kWallHeight * 0.5f, kWallDistance});
+    wall.transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& wallMesh = wall.AddComponent<engine::MeshRenderer>();
+    wallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kWallHeight));
+    wallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
 
     // Tagged "Ground": the bottles judge their landings on it.
     BuildTable();

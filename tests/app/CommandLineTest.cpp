@@ -26,6 +26,16 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(windowed.options->screenshot, "/tmp/s.png");
     EXPECT_TRUE(windowed.options->fullscreen);
     EXPECT_TRUE(windowed.options->notch);
+    EXPECT_TRUE(windowed.options->screenshotsAt.empty());
+    // Repeatable, kept in the order given; the file name may hold colons of its own.
+    const app::ParseResult timed =
+        app::ParseCommandLine({"--screenshot-at", "90:/tmp/b.png", "--screenshot-at", "12:/tmp/a:1.png"});
+    ASSERT_TRUE(timed.options);
+    ASSERT_EQ(timed.options->screenshotsAt.size(), 2u);
+    EXPECT_EQ(timed.options->screenshotsAt[0].frame, 90);
+    EXPECT_EQ(timed.options->screenshotsAt[0].file, "/tmp/b.png");
+    EXPECT_EQ(timed.options->screenshotsAt[1].frame, 12);
+    EXPECT_EQ(timed.options->screenshotsAt[1].file, "/tmp/a:1.png");
     const app::ParseResult failing = app::ParseCommandLine({"--app-events=fail"});
     ASSERT_TRUE(failing.options);
     EXPECT_EQ(failing.options->appEvents, "fail");
@@ -72,6 +82,9 @@ TEST(CommandLineTest, BadFlagsExitWithAMessageNamingThem) {
         {{"--window", "0x960"}, "--window"},
         {{"--window", "540x960x2"}, "--window"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot-at", "0:/tmp/a.png"}, "--screenshot-at"},
+        {{"--screenshot-at", "/tmp/a.png"}, "--screenshot-at"},
+        {{"--screenshot-at", "10:"}, "--screenshot-at"},
         {{"--autoplay", "best"}, "--autoplay"},
         {{"--matches", "-1"}, "--matches"},
         {{"--start-scene", "MainGame"}, "--start-scene"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "content/BottleModels.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/battle/Bottle.h"
 #include "support/TestWorld.h"
 
@@ -30,6 +32,21 @@ TEST(BottleModelsTest, EachBottleTypesModelStandsOnTheTableWithItsMarkers) {
 
     engine::GameObject& table = content::BuildTable();
     EXPECT_TRUE(table.CompareTag(game::Bottle::kGroundTag));
+    // A top and four legs are drawn, as children without shapes of their own, so that the one
+    // box stays what the bottles land on.
+    ASSERT_EQ(table.transform().childCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject& part = table.transform().GetChild(i)->gameObject();
+        SCOPED_TRACE(part.name());
+        auto* renderer = part.GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->mesh());
+        EXPECT_EQ(part.GetComponent<engine::Collider>(), nullptr);
+        const engine::Mesh::Bounds bounds = renderer->mesh().bounds();
+        const float topY = part.transform().localPosition().y + bounds.max.y;
+        EXPECT_NEAR(topY, i == 0 ? content::kTableTopHeight : content::kTableTopHeight - 0.05f, 1e-5f)
+            << "the top is flush with the collider; the legs hold it up";
+    }
     for (std::size_t i = 0; i < bottles.size(); ++i) {
         const auto& param = bottles[i];
         SCOPED_TRACE(param.BottleName());
@@ -51,12 +68,41 @@ TEST(BottleModelsTest, EachBottleTypesModelStandsOnTheTableWithItsMarkers) {
         EXPECT_FLOAT_EQ(body->mass(), content::kBottleMass);
 
         engine::Transform& model = object.transform();
-        ASSERT_EQ(model.childCount(), 2);
+        ASSERT_EQ(model.childCount(), 4);
         EXPECT_EQ(model.GetChild(0)->gameObject().name(), "Top");
         EXPECT_EQ(model.GetChild(0)->localPosition(), engine::Vector3(0.0f, sizes[i].height * 0.5f, 0.0f))
             << "at the cap end";
         EXPECT_EQ(model.GetChild(1)->gameObject().name(), "Grip");
         EXPECT_EQ(model.GetChild(1)->localPosition().y, 0.0f) << "level with the origin";
+
+        // Drawn after the markers: the water, half the body's height and inside it at the bottom,
+        // then the clear body, and the cap at the Top end.
+        const auto drawn = [](engine::Transform& part) -> const engine::MeshRenderer& {
+            EXPECT_EQ(part.gameObject().GetComponent<engine::Collider>(), nullptr)
+                << part.gameObject().name();
+            const auto* renderer = part.gameObject().GetComponent<engine::MeshRenderer>();
+            if (renderer == nullptr) throw std::runtime_error(part.gameObject().name() + " is not drawn");
+            return *renderer;
+        };
+        engine::Transform& waterPart = *model.GetChild(2);
+        engine::Transform& bodyPart = *model.GetChild(3);
+        const engine::MeshRenderer& water = drawn(waterPart);
+        const engine::MeshRenderer& shell = drawn(bodyPart);
+        ASSERT_EQ(model.GetChild(0)->childCount(), 1);
+        engine::Transform& capPart = *model.GetChild(0)->GetChild(0);
+        const engine::MeshRenderer& cap = drawn(capPart);
+        const engine::Vector3 waterSize = water.mesh().bounds().size();
+        const engine::Vector3 bodySize = shell.mesh().bounds().size();
+        EXPECT_NEAR(waterSize.y, bodySize.y * 0.5f, 1e-5f);
+        EXPECT_LT(waterSize.x, bodySize.x) << "inside the body";
+        const float bottom = -sizes[i].height * 0.5f;
+        EXPECT_NEAR(waterPart.localPosition().y - waterSize.y * 0.5f, bottom, 1e-5f);
+        EXPECT_NEAR(bodyPart.localPosition().y - bodySize.y * 0.5f, bottom, 1e-5f);
+        EXPECT_NEAR(capPart.localPosition().y + cap.mesh().bounds().size().y * 0.5f, 0.0f, 1e-5f)
+            << "the cap ends at the Top marker";
+        EXPECT_NEAR(bodySize.y + cap.mesh().bounds().size().y, sizes[i].height, 1e-5f);
+        EXPECT_LT(shell.material().color.a, 1.0f) << "the water shows through the body";
+        EXPECT_FLOAT_EQ(water.material().color.a, 1.0f);
 
         const engine::Vector3 placed = model.position();
         EXPECT_NEAR(placed.y, content::kTableTopHeight + sizes[i].height * 0.5f, 1e-6f);
