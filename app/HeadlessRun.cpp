@@ -1,14 +1,14 @@
 #include "app/HeadlessRun.h"
 
+#include "app/GameStart.h"
+
 #include <optional>
 #include <ostream>
 
 #include "app/AutoplayBot.h"
 #include "app/MatchReporter.h"
-#include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
-#include "engine/core/AssetReader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -57,28 +57,14 @@ int FrameLimit(const CommandLine& options) {
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
     std::optional<AutoplayBot> bot;
-    if (!options.autoplay.empty()) {
-        const std::optional<AutoplayBot::Strategy> strategy = AutoplayBot::ParseStrategy(options.autoplay);
-        if (!strategy) {
-            err << "flipduel: unknown autoplay strategy \"" << options.autoplay << "\"\n";
-            return 2;
-        }
-        bot.emplace(*strategy);
-    }
+    if (!CreateAutoplayBot(options, bot, err)) return 2;
     if (options.seed) engine::Random::InitState(*options.seed);
     // No finger down and no button held: a run starts from an untouched device.
     engine::Input::Reset();
 
-    // The assets name the content's clips and templates, so the content is registered first.
     engine::Runtime runtime;
-    content::RegisterContent();
-    content::ParameterAssets* assets = nullptr;
-    try {
-        assets = &content::ParameterAssets::Load(options.assetDir);
-    } catch (const engine::AssetError& e) {
-        err << "flipduel: invalid asset: " << e.what() << "\n";
-        return 1;
-    }
+    content::ParameterAssets* assets = LoadContent(options, err);
+    if (assets == nullptr) return 1;
     std::string summary = assets->Summary();
     if (!summary.empty() && summary.back() != '\n') summary += '\n';
     out << "assets: " << assets->directory().string() << "\n" << summary;
@@ -89,11 +75,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 
     ResetMatchRecord(*assets);
     engine::SceneManager& scenes = runtime.sceneManager();
-    if (!scenes.IsRegistered(options.startScene)) {
-        err << "flipduel: no scene is called \"" << options.startScene << "\"\n";
-        return 2;
-    }
-    scenes.LoadScene(options.startScene);
+    if (!LoadStartScene(scenes, options.startScene, err)) return 2;
     runtime.FlushEndOfFrame();
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);

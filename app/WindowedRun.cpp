@@ -1,5 +1,7 @@
 #include "app/WindowedRun.h"
 
+#include "app/GameStart.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,12 +14,10 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
-#include "engine/core/AssetReader.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -137,14 +137,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
 
 int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err) {
     std::optional<AutoplayBot> bot;
-    if (!options.autoplay.empty()) {
-        const std::optional<AutoplayBot::Strategy> strategy = AutoplayBot::ParseStrategy(options.autoplay);
-        if (!strategy) {
-            err << "flipduel: unknown autoplay strategy \"" << options.autoplay << "\"\n";
-            return 2;
-        }
-        bot.emplace(*strategy);
-    }
+    if (!CreateAutoplayBot(options, bot, err)) return 2;
     if (options.seed) engine::Random::InitState(*options.seed);
 
     std::unique_ptr<engine::SdlWindowBackend> window;
@@ -174,20 +167,10 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         return 1;
     }
 
-    content::RegisterContent();
-    try {
-        (void)content::ParameterAssets::Load(options.assetDir);
-    } catch (const engine::AssetError& e) {
-        err << "flipduel: invalid asset: " << e.what() << "\n";
-        return 1;
-    }
+    if (LoadContent(options, err) == nullptr) return 1;
     game::StartupAccess::Initialize();
     window->SetVisibilityCallback(&ReportVisibility);
-    if (!runtime.sceneManager().IsRegistered(options.startScene)) {
-        err << "flipduel: no scene is called \"" << options.startScene << "\"\n";
-        return 2;
-    }
-    runtime.sceneManager().LoadScene(options.startScene);
+    if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
 
     return RunLoop(options, *window, runtime, *renderer, bot ? &*bot : nullptr, out, err);
 }

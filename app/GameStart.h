@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "app/CommandLine.h"
+
+namespace content {
+class ParameterAssets;
+}
+namespace engine {
+class SceneManager;
+}
+
+namespace app {
+
+// The start-up steps the headless and the windowed runs share. Each reports its failure on `err`
+// in one line and returns false or null.
+
+// The bot asked for by --autoplay (none when it is not given); false for an unknown strategy.
+[[nodiscard]] bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& bot,
+                                     std::ostream& err);
+
+// Registers the content, then loads the parameter assets that name it; null for an invalid asset.
+[[nodiscard]] content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err);
+
+// Requests the first scene; false when no scene has that name.
+[[nodiscard]] bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err);
+
+}  // namespace app
