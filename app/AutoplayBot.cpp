@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
@@ -40,7 +41,7 @@ constexpr int kRandomArrowTapsMax = 6;
 constexpr int kReactionFrames = 12;
 
 const engine::RectTransform* RectOf(const engine::Component& component) {
-    return dynamic_cast<const engine::RectTransform*>(&component.transform());
+    return engine::ComponentCast<const engine::RectTransform>(&component.transform());
 }
 
 engine::Vector2 ScreenCentre(const engine::RectTransform& rect) {
@@ -70,16 +71,15 @@ void AutoplayBot::Update() {
         ++m_Taps;
         return;
     }
-    engine::Runtime& runtime = engine::Runtime::Current();
-    if (auto* setting = runtime.FindObjectOfType<game::GameSettingUI>()) {
+    if (auto* setting = m_FindSettingUI.Find()) {
         PlaySetting(*setting);
         return;
     }
     // Also lifts a finger that the end of the battle left on the screen.
-    if (const auto* gauge = runtime.FindObjectOfType<game::UIPowerGauge>()) PlayBattle(*gauge);
+    if (const auto* gauge = m_FindPowerGauge.Find()) PlayBattle(*gauge);
     if (m_Finger.pressed()) return;
     // Found only while shown: the screen hides its object until the match ends.
-    if (auto* result = runtime.FindObjectOfType<game::UIResult>()) PlayResult(*result);
+    if (auto* result = m_FindResult.Find()) PlayResult(*result);
 }
 
 void AutoplayBot::PlaySetting(game::GameSettingUI& ui) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CachedObjectOfType.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerSimulator.h"
@@ -66,6 +67,10 @@ private:
 
     Strategy m_Strategy;
     engine::PointerSimulator m_Finger;
+    // What the bot looks at, looked up again only when the scene's components change.
+    engine::CachedObjectOfType<game::GameSettingUI> m_FindSettingUI;
+    engine::CachedObjectOfType<game::UIPowerGauge> m_FindPowerGauge;
+    engine::CachedObjectOfType<game::UIResult> m_FindResult;
     bool m_IsTapping = false;  // a tap's press is down; the release comes next tick
     int m_Throws = 0;
     int m_Taps = 0;

@@ -20,6 +20,8 @@ struct CommandLine {
     std::string autoplay;             // "perfect", "random" or "miss": a bot plays the player's side
     int matches = 0;                  // stop once this many matches have finished (0: no limit)
     std::string startScene = "Boot";  // "Debug": start at the debug entry scene
+    // Stop once the setting screen first takes input: windowed, right after that frame is shown.
+    bool exitWhenInteractive = false;
 
     // The window (ignored headless).
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn

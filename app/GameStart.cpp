@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/AssetReader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
 namespace app {
@@ -24,12 +25,22 @@ bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& b
 content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err) {
     // The assets name the content's clips and templates, so the content is registered first.
     content::RegisterContent();
+    content::ParameterAssets* assets = nullptr;
     try {
-        return &content::ParameterAssets::Load(options.assetDir);
+        assets = &content::ParameterAssets::Load(options.assetDir);
     } catch (const engine::AssetError& e) {
         err << "flipduel: invalid asset: " << e.what() << "\n";
         return nullptr;
     }
+    // The scenes are registered by now: a misspelt name would leave the game on the boot scene for good.
+    const std::string& next = assets->bootOptionParam().GetFirstSceneTransitionDestination();
+    if (!engine::Scenes().IsRegistered(next)) {
+        err << "flipduel: invalid asset: "
+            << (assets->directory() / content::ParameterAssets::kBootOptionParamFile).string()
+            << ": m_ReleaseSceneName: no scene is registered as " << engine::AssetReader::Quote(next) << "\n";
+        return nullptr;
+    }
+    return assets;
 }
 
 bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err) {

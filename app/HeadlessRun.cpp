@@ -2,11 +2,15 @@
 
 #include "app/GameStart.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 
 #include "app/AutoplayBot.h"
 #include "app/MatchReporter.h"
+#include "app/SettingScreenProbe.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -48,7 +52,11 @@ void ResetMatchRecord(content::ParameterAssets& assets) {
 
 int FrameLimit(const CommandLine& options) {
     if (options.frames > 0) return options.frames;
-    if (options.matches > 0) return options.matches * kFramesPerMatchLimit;
+    // Many matches would overflow the product; the run then simply has no practical limit.
+    if (options.matches > 0) {
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t{options.matches} * kFramesPerMatchLimit,
+                                                       std::numeric_limits<int>::max()));
+    }
     return kDefaultFrames;
 }
 
@@ -80,12 +88,17 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
     const int limit = FrameLimit(options);
+    SettingScreenProbe probe;
     int frames = 0;
     while (frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches)) {
         if (bot) bot->Update();
         runtime.Tick(engine::Application::tickInterval());
         ++frames;
         matches.Check();
+        if (options.exitWhenInteractive && probe.IsInteractive()) {
+            out << "interactive after " << frames << " ticks\n";
+            break;
+        }
     }
     out << "ran " << frames << " frames, " << matches.finishedMatches() << " matches finished, scene "
         << scenes.GetActiveScene().name() << "\n";

@@ -13,7 +13,7 @@ namespace {
 
 template <class T, class Name>
 std::string NameAt(const std::vector<T>& list, int index, Name name) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return "#" + std::to_string(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return fmt::format("#{}", index);
     return name(list[static_cast<std::size_t>(index)]);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/MatchReporter.h"
+#include "app/SettingScreenProbe.h"
+#include "content/GameSounds.h"
 #include "content/ParameterAssets.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
@@ -21,7 +25,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/SdlMixerAudioBackend.h"
+#include "engine/platform/AsyncAudioBackend.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/framework/Startup.h"
@@ -32,14 +36,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The device audio goes before SDL does; the silent backend takes its place.
-struct AudioDevice {
+// The device audio: it opens on a worker once the first frame is up (or at the first sound, if
+// one comes sooner), and goes before SDL does; the silent backend takes its place.
+class AudioDevice {
+public:
     AudioDevice() {
-        if (auto device = engine::SdlMixerAudioBackend::Open()) engine::Audio::SetBackend(std::move(device));
+        auto backend = std::make_unique<engine::AsyncAudioBackend>();
+        m_Backend = backend.get();
+        engine::Audio::SetBackend(std::move(backend));
     }
     ~AudioDevice() { engine::Audio::SetBackend(nullptr); }
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
+
+    void StartOpening() { m_Backend->StartOpening(); }
+
+private:
+    engine::AsyncAudioBackend* m_Backend;  // owned by engine::Audio until the destructor
 };
 
 // The window's visibility reaches the game the way the app-events service reports its own UI
@@ -50,10 +63,19 @@ void ReportVisibility(bool isGameShown) {
     }
 }
 
+// Start-up ticks run back to back, undrawn, until the setting screen takes input: the boot
+// scene and the setting screen's first ticks are loading rather than play, so nobody should
+// wait a tick interval for each, nor watch a blank and a half-built screen go by. A start that
+// never gets there is paced as usual after this many ticks.
+constexpr int kMaxStartupTicks = 30;
+
 // Runs fixed ticks as real time asks and draws the last of each batch; a batch never runs past
-// the requested tick count or a timed screenshot's tick, so those ticks are always drawn.
+// the requested tick count or a timed screenshot's tick, so those ticks are always drawn. Ends
+// when the window closes, after the requested ticks or matches, or with --exit-when-interactive
+// right after the first interactive frame is shown.
 int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine::Runtime& runtime,
-            engine::GlRenderer& renderer, AutoplayBot* bot, std::ostream& out, std::ostream& err) {
+            engine::GlRenderer& renderer, AudioDevice& audio, AutoplayBot* bot, MatchReporter& matches,
+            std::ostream& out, std::ostream& err) {
     engine::FramePacer pacer;
     std::int64_t ticks = 0;
     const std::int64_t limit = options.frames;
@@ -70,26 +92,34 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
             saved = false;
         }
     };
+    const auto drawNow = [&] {
+        renderer.SetDrawing(true);
+        renderer.Render();
+    };
+    SettingScreenProbe probe;
+    bool starting = true;
+    bool interactive = false;
     std::int64_t draws = 0;
     const auto start = Clock::now();
     auto last = start;
     bool drawnSinceSwap = false;
-    // The first frame is due at once rather than one tick after start-up.
     int due = 1;
     while (window.PumpEvents()) {
-        const auto now = Clock::now();
         const double tick = engine::Application::tickInterval();
-        due += pacer.Advance(std::chrono::duration<double>(now - last).count(), tick);
-        last = now;
-        if (due == 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextTick(tick)));
-            continue;
+        if (!starting) {
+            const auto now = Clock::now();
+            due += pacer.Advance(std::chrono::duration<double>(now - last).count(), tick);
+            last = now;
+            if (due == 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextTick(tick)));
+                continue;
+            }
         }
         if (limit > 0) due = static_cast<int>(std::min<std::int64_t>(due, limit - ticks));
         if (nextTimed < timed.size())
             due = static_cast<int>(std::min<std::int64_t>(due, timed[nextTimed].frame - ticks));
         for (int i = 0; i < due; ++i) {
-            renderer.SetDrawing(i == due - 1);
+            renderer.SetDrawing(!starting && i == due - 1);
             // The bot's touches alone reach the game; the device's would fight them.
             if (bot != nullptr) {
                 bot->Update();
@@ -97,22 +127,40 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
                 window.FeedInput();
             }
             runtime.Tick(static_cast<float>(tick));
+            matches.Check();
             drawnSinceSwap = drawnSinceSwap || renderer.drewLastRender();
         }
         ticks += due;
-        due = 0;
+        due = starting ? 1 : 0;
+        const bool finished = (limit > 0 && ticks >= limit) ||
+                              (options.matches > 0 && matches.finishedMatches() >= options.matches);
+        if (!interactive) interactive = probe.IsInteractive();
+        if (starting) {
+            if (interactive || finished || ticks >= kMaxStartupTicks) {
+                starting = false;
+                due = 0;
+                drawNow();
+                drawnSinceSwap = true;
+                // Real time from here on: the start-up is no backlog to catch up with.
+                last = Clock::now();
+            }
+        }
         if (drawnSinceSwap) ++draws;
         for (; nextTimed < timed.size() && timed[nextTimed].frame == ticks; ++nextTimed) {
             if (!renderer.drewLastRender()) {
-                renderer.SetDrawing(true);
-                renderer.Render();
+                drawNow();
                 drawnSinceSwap = true;
             }
             save(timed[nextTimed].file);
         }
-        if (limit > 0 && ticks >= limit) break;
+        if (finished) break;
         if (drawnSinceSwap) window.SwapBuffers();
         drawnSinceSwap = false;
+        if (interactive && options.exitWhenInteractive) {
+            out << "interactive after " << ticks << " ticks" << std::endl;
+            break;
+        }
+        if (!starting) audio.StartOpening();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     out << "ran " << ticks << " ticks, drew " << draws << " frames in " << seconds << " s\n";
@@ -123,13 +171,15 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
     }
     if (options.screenshot) {
         // Closed between frames: the back buffer holds nothing yet, so draw the state once more.
-        if (!drawnSinceSwap) {
-            renderer.SetDrawing(true);
-            renderer.Render();
-        }
+        if (!drawnSinceSwap) drawNow();
         save(*options.screenshot);
     }
     if (drawnSinceSwap) window.SwapBuffers();
+    if (options.matches > 0 && matches.finishedMatches() < options.matches) {
+        err << "flipduel: only " << matches.finishedMatches() << " of " << options.matches
+            << " matches finished before the window closed\n";
+        return 3;
+    }
     return saved ? 0 : 1;
 }
 
@@ -139,6 +189,9 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
     if (options.seed) engine::Random::InitState(*options.seed);
+    // The sounds are synthesised while the window opens: neither needs anything of the other.
+    std::future<std::vector<engine::AudioClip>> sounds =
+        std::async(std::launch::async, &content::SynthesizeGameSounds);
 
     std::unique_ptr<engine::SdlWindowBackend> window;
     try {
@@ -154,7 +207,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         err << "flipduel: cannot open the window: " << e.what() << "\n";
         return 1;
     }
-    const AudioDevice audio;
+    AudioDevice audio;
     out << "flipduel " << FLIPDUEL_VERSION << " (" << window->glDescription() << ")\n";
 
     // The runtime and its renderer go before the window that holds their GL context.
@@ -167,12 +220,15 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         return 1;
     }
 
-    if (LoadContent(options, err) == nullptr) return 1;
+    content::RegisterGameSounds(sounds.get());
+    content::ParameterAssets* assets = LoadContent(options, err);
+    if (assets == nullptr) return 1;
     game::StartupAccess::Initialize();
     window->SetVisibilityCallback(&ReportVisibility);
     if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
 
-    return RunLoop(options, *window, runtime, *renderer, bot ? &*bot : nullptr, out, err);
+    MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
+    return RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches, out, err);
 }
 
 }  // namespace app

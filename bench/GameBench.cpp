@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -87,51 +89,139 @@ public:
         }
         return condition();
     }
+    // Counts, in `landings`, every landing shown from now on in the current match. Subscribing
+    // allocates; do it outside a measured frame.
+    void WatchLandings() {
+        game::MainGameScene* match = Match();
+        if (match == nullptr || m_Watched.Get() == match) return;
+        m_Watched = match;
+        for (const engine::Ref<game::CharaController>& chara : match->m_CharaController) {
+            game::BottleController* bottle = chara ? chara->m_BottleController.Get() : nullptr;
+            if (bottle != nullptr)
+                bottle->OnLandingAction.Add(LandingHandler::Bind<&HeadlessGame::OnLanding>(this));
+        }
+    }
 
     engine::Runtime runtime;
     app::AutoplayBot bot{app::AutoplayBot::Strategy::Perfect};
     long ticks = 0;
+    long landings = 0;
 
 private:
+    using LandingHandler = decltype(game::BottleController::OnLandingAction)::Handler;
+    void OnLanding(game::BottleController::LandingType /*type*/) { ++landings; }
+
     engine::Ref<game::MainGameScene> m_Match;
+    engine::Ref<game::MainGameScene> m_Watched;
 };
 
-// One tick of the match with the player's bottle in flight or landing, the bot playing. When the
-// battle ends the timer stops while the game plays on into the next battle.
+// Allocations made by one call, for a frame-by-frame tally.
+template <class Body>
+std::uint64_t AllocationsIn(Body body) {
+    const std::uint64_t before = bench_alloc::Count();
+    body();
+    return bench_alloc::Count() - before;
+}
+
+// One tick of the battle, the bot playing: from the player's first throw of each battle to its
+// end, so bottles fly, land, wobble and show their effects and sounds. When the battle ends the
+// timer stops while the game plays on into the next battle. Reports the allocations per timed
+// frame and how many landings those frames showed, so that the figure is seen to cover them.
 void BM_BattleFrame(benchmark::State& state) {
     HeadlessGame game;
     game.Open("Boot");
-    std::uint64_t excluded = 0;  // allocations while the timer was stopped
-    const std::uint64_t start = bench_alloc::Count();
+    std::uint64_t timedAllocations = 0;
+    std::uint64_t peak = 0;  // the most allocations in one timed frame
+    long timedLandings = 0;
     // FLIPDUEL_BENCH_TRACE_ALLOCS=N prints the call stacks of the first N timed allocations.
     const char* trace = std::getenv("FLIPDUEL_BENCH_TRACE_ALLOCS");
-    bool traced = false;
+    if (trace != nullptr) bench_alloc::TraceNext(static_cast<std::size_t>(std::atoi(trace)));
+    std::size_t traceLeft = bench_alloc::StopTracing();
     for (auto _ : state) {
         if (!game.InState(MainState::Battle)) {
             state.PauseTiming();
-            const std::size_t traceLeft = bench_alloc::StopTracing();
-            const std::uint64_t before = bench_alloc::Count();
             if (!game.StepUntil([&] { return game.IsPlayerBottleThrown(); })) {
                 state.ResumeTiming();
                 state.SkipWithError("the bot never threw a bottle in the MainGame battle");
                 break;
             }
-            excluded += bench_alloc::Count() - before;
-            if (traceLeft > 0) bench_alloc::TraceNext(traceLeft);
+            game.WatchLandings();
             state.ResumeTiming();
         }
-        if (trace != nullptr && !traced) {
-            bench_alloc::TraceNext(static_cast<std::size_t>(std::atoi(trace)));
-            traced = true;
-        }
-        game.Step();
+        const long landingsBefore = game.landings;
+        if (traceLeft > 0) bench_alloc::TraceNext(traceLeft);
+        const std::uint64_t made = AllocationsIn([&] { game.Step(); });
+        traceLeft = bench_alloc::StopTracing();
+        timedAllocations += made;
+        peak = std::max(peak, made);
+        timedLandings += game.landings - landingsBefore;
     }
-    static_cast<void>(bench_alloc::StopTracing());
-    const auto timed = static_cast<double>(bench_alloc::Count() - start - excluded);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(timed / static_cast<double>(state.iterations() == 0 ? 1 : state.iterations()));
+    const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(timedAllocations) / frames;
+    state.counters["peak_allocs_in_a_frame"] = static_cast<double>(peak);
+    state.counters["landings"] = static_cast<double>(timedLandings);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// Allocations over whole battles, a fixed window after a first match has warmed every lazy cache:
+// every battle frame of the next matches, landings, wobbles, effects and sounds included. The
+// other frames of those matches (countdown, finish, result, fades) are reported apart, up to the
+// frame that loads the next scene, which builds whole object trees by design.
+void BM_SteadyMatchAllocations(benchmark::State& state) {
+    constexpr int kMeasuredMatches = 3;
+    const char* trace = std::getenv("FLIPDUEL_BENCH_TRACE_ALLOCS");  // as for BM_BattleFrame
+    std::size_t traceLeft = trace != nullptr ? static_cast<std::size_t>(std::atoi(trace)) : 0;
+    for (auto _ : state) {
+        HeadlessGame game;
+        game.Open("Boot");
+        if (!game.StepUntil([&] { return game.InState(MainState::Result); })) {
+            state.SkipWithError("the warm-up match did not reach its result");
+            break;
+        }
+        std::uint64_t battleAllocations = 0;
+        std::uint64_t otherAllocations = 0;
+        long battleFrames = 0;
+        long otherFrames = 0;
+        long landings = 0;
+        for (int match = 0; match < kMeasuredMatches; ++match) {
+            // Into the next match's countdown, and watch its landings from there.
+            if (!game.StepUntil([&] { return game.InState(MainState::Countdown); })) {
+                state.SkipWithError("the next match never started");
+                return;
+            }
+            game.WatchLandings();
+            const long landingsBefore = game.landings;
+            const int load = game.runtime.sceneManager().GetActiveScene().loadCount();
+            // Up to the frame that loads the next scene, which is left out.
+            for (long frame = 0;; ++frame) {
+                if (frame > kTickLimit) {
+                    state.SkipWithError("a measured match never left its scene");
+                    return;
+                }
+                const bool inBattle = game.InState(MainState::Battle);
+                if (traceLeft > 0) bench_alloc::TraceNext(traceLeft);
+                const std::uint64_t made = AllocationsIn([&] { game.Step(); });
+                traceLeft = bench_alloc::StopTracing();
+                if (game.runtime.sceneManager().GetActiveScene().loadCount() != load) break;
+                if (inBattle) {
+                    battleAllocations += made;
+                    ++battleFrames;
+                } else {
+                    otherAllocations += made;
+                    ++otherFrames;
+                }
+            }
+            landings += game.landings - landingsBefore;
+        }
+        state.counters["battle_frames"] = static_cast<double>(battleFrames);
+        state.counters["landings"] = static_cast<double>(landings);
+        state.counters["allocs_per_battle_frame"] =
+            static_cast<double>(battleAllocations) / static_cast<double>(std::max(battleFrames, 1L));
+        state.counters["allocs_per_other_frame"] =
+            static_cast<double>(otherAllocations) / static_cast<double>(std::max(otherFrames, 1L));
+    }
+}
+BENCHMARK(BM_SteadyMatchAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One whole match, perfect bot against the opponent at the first settings: from the setting
 // screen's first tick to the result screen opening.

@@ -165,11 +165,22 @@ std::vector<engine::AudioClip> SynthesizeGameSounds() {
     return {WinJingle(), LoseTone(), LandingBonk(), LandingDing(), CountdownBeep()};
 }
 
+namespace {
+
+bool AreGameSoundsRegistered() {
+    return std::all_of(kGameSoundNames.begin(), kGameSoundNames.end(),
+                       [](const char* name) { return SoundLibrary::Contains(name); });
+}
+
+}  // namespace
+
 void RegisterGameSounds() {
-    const bool registered = std::all_of(kGameSoundNames.begin(), kGameSoundNames.end(),
-                                        [](const char* name) { return SoundLibrary::Contains(name); });
-    if (registered) return;
-    for (engine::AudioClip& clip : SynthesizeGameSounds()) SoundLibrary::Register(clip.name(), clip);
+    if (!AreGameSoundsRegistered()) RegisterGameSounds(SynthesizeGameSounds());
+}
+
+void RegisterGameSounds(std::vector<engine::AudioClip> synthesized) {
+    if (AreGameSoundsRegistered()) return;
+    for (const engine::AudioClip& clip : synthesized) SoundLibrary::Register(clip.name(), clip);
 }
 
 }  // namespace content

@@ -23,5 +23,8 @@ inline constexpr int kGameSoundSampleRate = 22050;
 
 // Registers the game sounds in the SoundLibrary; only the first call synthesises them.
 void RegisterGameSounds();
+// Registers sounds that SynthesizeGameSounds made beforehand (elsewhere, such as on a worker
+// thread while the window opens), unless the game sounds are registered already.
+void RegisterGameSounds(std::vector<engine::AudioClip> synthesized);
 
 }  // namespace content

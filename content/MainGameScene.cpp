@@ -1,5 +1,7 @@
 #include "content/MainGameScene.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "game/battle/EnemyController.h"
 #include "game/battle/MainGameScene.h"
 #include "game/battle/UIPowerGauge.h"
+#include "game/framework/EffectManager.h"
 #include "game/framework/UISafeArea.h"
 #include "game/hud/UICountdown.h"
 #include "game/hud/UIFinish.h"
@@ -374,6 +377,50 @@ game::UIResult& BuildResult(engine::Transform& hud, engine::Camera& camera, Para
     return result;
 }
 
+// Builds, with the scene, the effects that one match can show, so that no landing or result
+// instantiates anything mid-play. Both sides throw at their own pace, so each side's splash and
+// reaction may overlap the other's (one of each per side; an effect ends well before the same side
+// lands again); the result shows each of its effects once per anchor. Every anchor gets room for
+// all the instances that may end up under it, since the pool moves them between anchors.
+void PrewarmEffects(const Characters& characters, const game::UIResult& result) {
+    using Type = game::EffectParam::EffectType;
+    // Looked up quietly: a scene built without the services simply has nothing to warm.
+    auto* effects = engine::FindObjectOfType<game::EffectManager>();
+    if (effects == nullptr) return;
+    constexpr std::size_t kSides = 2;
+    engine::GameObject& pool = engine::Runtime::Current().CreateGameObject("EffectPool");
+    pool.SetActive(false);
+    engine::Transform* holder = &pool.transform();
+    const auto makeRoom = [](engine::Transform* anchor, std::size_t instances) {
+        if (anchor != nullptr)
+            anchor->ReserveChildren(static_cast<std::size_t>(anchor->childCount()) + instances);
+    };
+
+    const std::array<Type, 2> splashes{Type::BottleLandingSuccess, Type::BottleLandingSuccess2};
+    for (const Type type : splashes) effects->Prewarm(type, kSides, holder);
+    std::vector<Type> emojis;
+    for (auto type = static_cast<int>(Type::BottleLandingFailureEmojiSad);
+         type <= static_cast<int>(Type::BottleLandingFailureEmojiSmile); ++type) {
+        emojis.push_back(static_cast<Type>(type));
+        effects->Prewarm(emojis.back(), kSides, holder);
+    }
+    for (const game::CharaController* chara : {characters.player.Get(), characters.enemy.Get()}) {
+        if (chara == nullptr) continue;
+        makeRoom(chara->m_EmojiEffect.Get(), emojis.size() * kSides);
+        if (const game::BottleController* bottle = chara->m_BottleController.Get())
+            makeRoom(bottle->m_LandingPoint.Get(), splashes.size() * kSides);
+    }
+
+    const std::size_t winEffects =
+        std::min(result.m_WinEffectPosition.size(), result.m_WinEffectWorldPosition.size());
+    effects->Prewarm(Type::Win2D, winEffects, holder);
+    effects->Prewarm(Type::BattleWinFireworks, 1, holder);
+    effects->Prewarm(Type::Lose2D, 1, holder);
+    for (const engine::Ref<engine::Transform>& anchor : result.m_WinEffectWorldPosition)
+        makeRoom(anchor.Get(), winEffects + 1);
+    makeRoom(result.m_LoseEffectWorldPosition.Get(), 1);
+}
+
 void BuildMainGameScene() {
     engine::Runtime& runtime = engine::Runtime::Current();
     ParameterAssets& assets = ParameterAssets::Shared();
@@ -418,6 +465,8 @@ void BuildMainGameScene() {
     scene.m_ResultUI = result;
     scene.m_PowerGauge = gauge;
     scene.m_CharaController = {characters.player, characters.enemy};
+
+    PrewarmEffects(characters, result);
 }
 
 }  // namespace

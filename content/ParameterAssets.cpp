@@ -22,11 +22,22 @@ using Level = game::GameLevelDesignParam::EnemyLevelParam;
 using Bottle = game::GameLevelDesignParam::BottleParam;
 using Water = game::GameLevelDesignParam::WaterVolumeParam;
 
+constexpr int kNeedWinRoundLimit = 99;
+
 // Keys of the file itself; "$schema" only points editors at the schema.
-int CountKeys(const nlohmann::json& object) {
+void CountKeys(const nlohmann::json& object, int* out) {
+    if (out == nullptr) return;
     int count = 0;
     for (const auto& item : object.items()) count += item.key() != "$schema" ? 1 : 0;
-    return count;
+    *out = count;
+}
+
+// Reads the folder's file `name` with one of the text readers; its path names it in messages.
+template <class Reader, class... Context>
+auto ReadFile(Reader read, const std::filesystem::path& directory, const char* name, int& keyCount,
+              const Context&... context) {
+    const std::filesystem::path file = directory / name;
+    return read(engine::AssetReader::ReadText(file), file.string(), context..., &keyCount);
 }
 
 // A model is named by the object template registered under that name; "" means none.
@@ -39,7 +50,9 @@ void ReadModel(engine::AssetReader& reader, engine::ObjectTemplate& out) {
         return;
     }
     out = engine::Resources::Load(name);
-    if (!out) reader.Fail("m_Model", fmt::format("no object template is registered as \"{}\"", name));
+    if (!out) {
+        reader.Fail("m_Model", fmt::format("no object template is registered as {}", reader.Quote(name)));
+    }
 }
 
 // A sprite is named by the picture registered under that name in the sprite library.
@@ -52,7 +65,7 @@ void ReadSprite(engine::AssetReader& reader, std::string_view key, engine::Sprit
         return;
     }
     out = SpriteLibrary::Find(name);
-    if (!out) reader.Fail(key, fmt::format("no sprite is registered as \"{}\"", name));
+    if (!out) reader.Fail(key, fmt::format("no sprite is registered as {}", reader.Quote(name)));
 }
 
 // A clip is named by the sound registered under that name; "" means a deliberately silent entry.
@@ -65,7 +78,7 @@ void ReadClip(engine::AssetReader& reader, engine::AudioClip& out) {
         return;
     }
     if (!SoundLibrary::Contains(name)) {
-        reader.Fail("m_Clip", fmt::format("no sound clip is registered as \"{}\"", name));
+        reader.Fail("m_Clip", fmt::format("no sound clip is registered as {}", reader.Quote(name)));
     }
     out = SoundLibrary::Find(name);
 }
@@ -77,7 +90,9 @@ void ReadTemplate(engine::AssetReader& reader, engine::ObjectTemplate& out) {
     reader.Read("m_Template", name);
     if (name.empty()) reader.Fail("m_Template", "must name an object template");
     out = engine::Resources::Load(name);
-    if (!out) reader.Fail("m_Template", fmt::format("no object template is registered as \"{}\"", name));
+    if (!out) {
+        reader.Fail("m_Template", fmt::format("no object template is registered as {}", reader.Quote(name)));
+    }
 }
 
 // Enumerations are written by member name, so that the file reads as the editor shows it.
@@ -87,7 +102,7 @@ void ReadEnum(engine::AssetReader& reader, std::string_view key, std::string_vie
     std::string name;
     reader.Read(key, name);
     if (!game::TryParseEnum(name, out)) {
-        reader.Fail(key, fmt::format("must be a member of {} (is \"{}\")", enumName, name));
+        reader.Fail(key, fmt::format("must be a member of {} (is {})", enumName, reader.Quote(name)));
     }
 }
 
@@ -144,15 +159,16 @@ ParameterAssets& ParameterAssets::Load(const std::filesystem::path& directory) {
 
 ParameterAssets::ParameterAssets(const std::filesystem::path& directory)
     : m_Directory(directory),
-      m_GameLevelDesignParam(
-          ReadGameLevelDesignParam(directory / kGameLevelDesignParamFile, m_GameLevelDesignParamKeys)),
-      m_MotionParam(ReadMotionParam(directory / kMotionParamFile, m_MotionParamKeys)),
-      m_SEParam(ReadSEParam(directory / kSEParamFile, m_SEParamKeys)),
-      m_EffectParam(ReadEffectParam(directory / kEffectParamFile, m_EffectParamKeys)),
-      m_TouchParam(ReadTouchParam(directory / kTouchParamFile, m_TouchParamKeys)),
-      m_BootOptionParam(ReadBootOptionParam(directory / kBootOptionParamFile, m_BootOptionParamKeys)),
-      m_PowerGaugeParam(
-          ReadPowerGaugeParam(directory / kPowerGaugeParamFile, m_GameLevelDesignParam, m_PowerGaugeParamKeys)),
+      m_GameLevelDesignParam(ReadFile(ReadGameLevelDesignParam, directory, kGameLevelDesignParamFile,
+                                      m_GameLevelDesignParamKeys)),
+      m_MotionParam(ReadFile(ReadMotionParam, directory, kMotionParamFile, m_MotionParamKeys)),
+      m_SEParam(ReadFile(ReadSEParam, directory, kSEParamFile, m_SEParamKeys)),
+      m_EffectParam(ReadFile(ReadEffectParam, directory, kEffectParamFile, m_EffectParamKeys)),
+      m_TouchParam(ReadFile(ReadTouchParam, directory, kTouchParamFile, m_TouchParamKeys)),
+      m_BootOptionParam(
+          ReadFile(ReadBootOptionParam, directory, kBootOptionParamFile, m_BootOptionParamKeys)),
+      m_PowerGaugeParam(ReadFile(ReadPowerGaugeParam, directory, kPowerGaugeParamFile, m_PowerGaugeParamKeys,
+                                 m_GameLevelDesignParam)),
       m_GameTemporaryParam(m_GameLevelDesignParam) {}
 
 std::string ParameterAssets::Summary() const {
@@ -182,10 +198,10 @@ std::string ParameterAssets::Summary() const {
         m_PowerGaugeParam.FadeoutDuration());
 }
 
-game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(const std::filesystem::path& file,
-                                                                     int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(std::string_view text,
+                                                                     const std::string& file, int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::GameLevelDesignParam p;
 
     ReadRecords(r, "m_EnemyLevelParams", p.m_EnemyLevelParams, ReadEnemyLevel);
@@ -211,7 +227,7 @@ game::GameLevelDesignParam ParameterAssets::ReadGameLevelDesignParam(const std::
     r.RejectUnknownKeys();
 
     Validate(r, p);
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 
@@ -265,6 +281,11 @@ void ParameterAssets::Validate(engine::AssetReader& r, const game::GameLevelDesi
         r.Fail("m_NeedWinRoundMax", fmt::format("must not be less than m_NeedWinRoundMin ({}) (is {})",
                                                 p.m_NeedWinRoundMin, p.m_NeedWinRoundMax));
     }
+    // The setting screen lists every lead from the least to the greatest.
+    if (p.m_NeedWinRoundMax > kNeedWinRoundLimit) {
+        r.Fail("m_NeedWinRoundMax",
+               fmt::format("must be at most {} (is {})", kNeedWinRoundLimit, p.m_NeedWinRoundMax));
+    }
     if (!(p.m_ThrowMaxPower > p.m_ThrowMinPower)) {
         r.Fail("m_ThrowMaxPower", fmt::format("must be greater than m_ThrowMinPower ({}) (is {})",
                                               p.m_ThrowMinPower, p.m_ThrowMaxPower));
@@ -291,9 +312,10 @@ void ParameterAssets::Validate(engine::AssetReader& r, const game::GameLevelDesi
     }
 }
 
-game::MotionParam ParameterAssets::ReadMotionParam(const std::filesystem::path& file, int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::MotionParam ParameterAssets::ReadMotionParam(std::string_view text, const std::string& file,
+                                                   int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::MotionParam m;
 
     // The durations that animations divide by must be positive; the others may be 0.
@@ -329,17 +351,17 @@ game::MotionParam ParameterAssets::ReadMotionParam(const std::filesystem::path& 
     r.Read("m_ReversWarningFailureCurve", m.m_ReversWarningFailureCurve);
     r.RejectUnknownKeys();
 
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return m;
 }
 
-game::SEParam ParameterAssets::ReadSEParam(const std::filesystem::path& file, int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::SEParam ParameterAssets::ReadSEParam(std::string_view text, const std::string& file, int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::SEParam p;
     ReadRecords(r, "m_SoundEffects", p.m_SoundEffects, ReadSEData);
     r.RejectUnknownKeys();
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 
@@ -348,13 +370,14 @@ void ParameterAssets::ReadSEData(engine::AssetReader& r, game::SEParam::SEData& 
     ReadClip(r, data.m_Clip);
 }
 
-game::EffectParam ParameterAssets::ReadEffectParam(const std::filesystem::path& file, int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::EffectParam ParameterAssets::ReadEffectParam(std::string_view text, const std::string& file,
+                                                   int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::EffectParam p;
     ReadRecords(r, "m_Effects", p.m_Effects, ReadEffectData);
     r.RejectUnknownKeys();
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 
@@ -363,9 +386,10 @@ void ParameterAssets::ReadEffectData(engine::AssetReader& r, game::EffectParam::
     ReadTemplate(r, data.m_Template);
 }
 
-game::TouchParam ParameterAssets::ReadTouchParam(const std::filesystem::path& file, int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::TouchParam ParameterAssets::ReadTouchParam(std::string_view text, const std::string& file,
+                                                 int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::TouchParam p;
 
     // A zero threshold would turn every press into a swipe (a still finger into a swipe up) or a
@@ -385,29 +409,31 @@ game::TouchParam ParameterAssets::ReadTouchParam(const std::filesystem::path& fi
     readDistance("m_SwipeMinRange", p.m_SwipeMinRange);
     r.RejectUnknownKeys();
 
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 
-game::BootOptionParam ParameterAssets::ReadBootOptionParam(const std::filesystem::path& file, int& keyCount) {
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+game::BootOptionParam ParameterAssets::ReadBootOptionParam(std::string_view text, const std::string& file,
+                                                           int* keyCount) {
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::BootOptionParam p;
     // Whether a scene answers to the name is checked at boot, once every scene is registered.
     r.Read("m_ReleaseSceneName", p.m_ReleaseSceneName);
     if (p.m_ReleaseSceneName.empty()) r.Fail("m_ReleaseSceneName", "must name the scene that follows boot");
     r.Read("m_DebugSceneName", p.m_DebugSceneName);
     r.RejectUnknownKeys();
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 
-game::PowerGaugeParam ParameterAssets::ReadPowerGaugeParam(const std::filesystem::path& file,
-                                                           const game::GameLevelDesignParam& rules, int& keyCount) {
+game::PowerGaugeParam ParameterAssets::ReadPowerGaugeParam(std::string_view text, const std::string& file,
+                                                           const game::GameLevelDesignParam& rules,
+                                                           int* keyCount) {
     using SuccessData = game::PowerGaugeParam::SuccessData;
     using WaterData = SuccessData::WaterData;
-    const nlohmann::json json = engine::AssetReader::ParseFile(file);
-    engine::AssetReader r(json, file.string());
+    const nlohmann::json json = engine::AssetReader::Parse(text, file);
+    engine::AssetReader r(json, file);
     game::PowerGaugeParam p;
 
     // The player's bottle only ever holds a fixed volume, so the table must reach the last one.
@@ -430,7 +456,7 @@ game::PowerGaugeParam ParameterAssets::ReadPowerGaugeParam(const std::filesystem
     ReadPositive(r, "m_FadeoutDuration", p.m_FadeoutDuration);
     r.RejectUnknownKeys();
 
-    keyCount = CountKeys(json);
+    CountKeys(json, keyCount);
     return p;
 }
 

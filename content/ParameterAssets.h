@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/battle/PowerGaugeParam.h"
 #include "game/data/GameLevelDesignParam.h"
@@ -72,10 +73,30 @@ public:
     // What was loaded, one line per file, for the app's self-check.
     [[nodiscard]] std::string Summary() const;
 
+    // Each asset read from its JSON text, with the same checks as a folder's load; `file` names it
+    // in the error. `keyCount`, when given, receives the number of the file's own keys. Names of
+    // models, sprites, clips and templates resolve against the registered content (see above).
+    [[nodiscard]] static game::GameLevelDesignParam ReadGameLevelDesignParam(std::string_view text,
+                                                                             const std::string& file,
+                                                                             int* keyCount = nullptr);
+    [[nodiscard]] static game::MotionParam ReadMotionParam(std::string_view text, const std::string& file,
+                                                           int* keyCount = nullptr);
+    [[nodiscard]] static game::SEParam ReadSEParam(std::string_view text, const std::string& file,
+                                                   int* keyCount = nullptr);
+    [[nodiscard]] static game::EffectParam ReadEffectParam(std::string_view text, const std::string& file,
+                                                           int* keyCount = nullptr);
+    [[nodiscard]] static game::TouchParam ReadTouchParam(std::string_view text, const std::string& file,
+                                                         int* keyCount = nullptr);
+    [[nodiscard]] static game::BootOptionParam ReadBootOptionParam(std::string_view text,
+                                                                   const std::string& file,
+                                                                   int* keyCount = nullptr);
+    // The gauge's tables are indexed like the rule book's bottle types and water volumes.
+    [[nodiscard]] static game::PowerGaugeParam ReadPowerGaugeParam(std::string_view text,
+                                                                   const std::string& file,
+                                                                   const game::GameLevelDesignParam& rules,
+                                                                   int* keyCount = nullptr);
+
 private:
-    static game::GameLevelDesignParam ReadGameLevelDesignParam(const std::filesystem::path& file,
-                                                               int& keyCount);
-    static game::MotionParam ReadMotionParam(const std::filesystem::path& file, int& keyCount);
     static void ReadEnemyLevel(engine::AssetReader& reader,
                                game::GameLevelDesignParam::EnemyLevelParam& level);
     static void ReadBottle(engine::AssetReader& reader, game::GameLevelDesignParam::BottleParam& bottle);
@@ -84,15 +105,8 @@ private:
     static void ReadNeedPower(engine::AssetReader& reader,
                               game::GameLevelDesignParam::WaterVolumeParam::NeedPower& power);
     static void Validate(engine::AssetReader& reader, const game::GameLevelDesignParam& param);
-    static game::SEParam ReadSEParam(const std::filesystem::path& file, int& keyCount);
     static void ReadSEData(engine::AssetReader& reader, game::SEParam::SEData& data);
-    static game::EffectParam ReadEffectParam(const std::filesystem::path& file, int& keyCount);
     static void ReadEffectData(engine::AssetReader& reader, game::EffectParam::EffectData& data);
-    static game::TouchParam ReadTouchParam(const std::filesystem::path& file, int& keyCount);
-    static game::BootOptionParam ReadBootOptionParam(const std::filesystem::path& file, int& keyCount);
-    // The gauge's tables are indexed like the rule book's bottle types and water volumes.
-    static game::PowerGaugeParam ReadPowerGaugeParam(const std::filesystem::path& file,
-                                                     const game::GameLevelDesignParam& rules, int& keyCount);
     static std::unique_ptr<ParameterAssets>& SharedSlot();
 
     std::filesystem::path m_Directory;

@@ -35,7 +35,9 @@ void LocalAppEventsSdk::LogAppEvent(std::string_view eventName, std::optional<fl
     if (valueToSum) line["value_to_sum"] = *valueToSum;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        // clang 14 cannot capture a structured binding, so the lambda gets the slot instead.
+        auto& slot = params[key];
+        std::visit([&slot](const auto& v) { slot = v; }, value);
     }
     line["parameters"] = std::move(params);
     AppendLine(line.dump());

@@ -1,26 +1,83 @@
 #include "engine/core/AssetReader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonErrorMessage.h"
+
 namespace engine {
 
+namespace {
+
+constexpr std::size_t kShownValueLength = 80;
+
+bool IsPrintableAscii(char c) {
+    return c >= 0x20 && c <= 0x7e;
+}
+
+// A key as a message shows it: as written, or quoted and escaped when it would not read as a name.
+std::string ShownKey(std::string_view key) {
+    if (!key.empty() && std::all_of(key.begin(), key.end(), IsPrintableAscii)) return std::string(key);
+    return AssetReader::Quote(key);
+}
+
+// A value as a message shows it: escaped to ASCII, and cut short when long.
+std::string ShownValue(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kShownValueLength) text = text.substr(0, kShownValueLength) + "...";
+    return text;
+}
+
+}  // namespace
+
+std::string AssetReader::Quote(std::string_view text) {
+    return ShownValue(nlohmann::json(text));
+}
+
 nlohmann::json AssetReader::ParseFile(const std::filesystem::path& file) {
+    return Parse(ReadText(file), file.string());
+}
+
+std::string AssetReader::ReadText(const std::filesystem::path& file) {
+    const auto fail = [&file](std::string_view reason) {
+        throw AssetError(fmt::format("{}: cannot be read: {}", file.string(), reason));
+    };
+    // Only a regular file is opened: a folder would read as empty text, and a pipe or a device
+    // would hold start-up for ever.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error) fail(error.message());
+    if (std::filesystem::is_directory(status)) fail("it is a folder, not a file");
+    if (!std::filesystem::is_regular_file(status)) fail("it is not a regular file");
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(fmt::format("{}: cannot be read", file.string()));
+    if (!in) fail(errno != 0 ? std::generic_category().message(errno) : "it cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
+    return std::move(text).str();
+}
+
+nlohmann::json AssetReader::Parse(std::string_view text, std::string_view file) {
+    // The assets nest a few levels; far deeper input would overflow the stack of the recursive
+    // walks over the value (a message quoting it, say).
+    constexpr int kMaxDepth = 64;
+    const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth)
+            throw AssetError(fmt::format("{}: nested more than {} levels deep", file, kMaxDepth));
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string detail = e.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix.
-        if (const auto pos = detail.find("] "); pos != std::string::npos) detail.erase(0, pos + 2);
-        throw AssetError(fmt::format("{}: malformed JSON: {}", file.string(), detail));
+        return nlohmann::json::parse(text, limitDepth);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double (an out_of_range error).
+        throw AssetError(fmt::format("{}: malformed JSON: {}", file, JsonErrorMessage(e)));
     }
 }
 
@@ -33,7 +90,7 @@ AssetReader::AssetReader(const nlohmann::json& object, std::string file, std::st
 }
 
 std::string AssetReader::Path(std::string_view key) const {
-    return m_Path.empty() ? std::string(key) : m_Path + "." + std::string(key);
+    return m_Path.empty() ? ShownKey(key) : m_Path + "." + ShownKey(key);
 }
 
 void AssetReader::Fail(std::string_view key, std::string_view rule) const {
@@ -41,7 +98,7 @@ void AssetReader::Fail(std::string_view key, std::string_view rule) const {
 }
 
 void AssetReader::WrongType(std::string_view key, std::string_view expected) const {
-    Fail(key, fmt::format("must be {} (is {})", expected, m_Object.find(key)->dump()));
+    Fail(key, fmt::format("must be {} (is {})", expected, ShownValue(*m_Object.find(key))));
 }
 
 bool AssetReader::Has(std::string_view key) const {
@@ -80,9 +137,12 @@ void AssetReader::Read(std::string_view key, int& out) {
     if (!Has(key)) return;
     const nlohmann::json& v = Field(key);
     if (!v.is_number_integer()) WrongType(key, "an integer");
-    const auto i = v.get<std::int64_t>();
-    if (i < INT32_MIN || i > INT32_MAX) Fail(key, "must fit a 32-bit integer");
-    out = static_cast<int>(i);
+    // Above INT64_MAX the value is held unsigned, and reading it signed would wrap it.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                          : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+    if (!fits) Fail(key, fmt::format("must fit a 32-bit integer (is {})", ShownValue(v)));
+    out = static_cast<int>(v.get<std::int64_t>());
 }
 
 void AssetReader::Read(std::string_view key, bool& out) {
@@ -105,7 +165,7 @@ void AssetReader::Read(std::string_view key, std::vector<float>& out) {
     std::vector<float> values;
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number() || !std::isfinite(v[i].get<float>())) {
-            Fail(fmt::format("{}[{}]", key, i), fmt::format("must be a number (is {})", v[i].dump()));
+            Fail(fmt::format("{}[{}]", key, i), fmt::format("must be a number (is {})", ShownValue(v[i])));
         }
         values.push_back(v[i].get<float>());
     }

@@ -27,6 +27,13 @@ class AssetReader {
 public:
     // Reads and parses a JSON file; a missing file or malformed JSON is an AssetError.
     [[nodiscard]] static nlohmann::json ParseFile(const std::filesystem::path& file);
+    // The whole file as it is on disk; an AssetError when it cannot be read.
+    [[nodiscard]] static std::string ReadText(const std::filesystem::path& file);
+    // Parses an asset's text; malformed JSON is an AssetError naming `file`.
+    [[nodiscard]] static nlohmann::json Parse(std::string_view text, std::string_view file);
+    // A string of the asset as a message shows it: quoted, escaped to printable ASCII, cut short
+    // when long, so that a message stays one readable line.
+    [[nodiscard]] static std::string Quote(std::string_view text);
 
     AssetReader(const nlohmann::json& object, std::string file, std::string path = {});
     // The reader refers to the JSON it reads; a temporary would be gone before the first Read.

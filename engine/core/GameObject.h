@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -74,10 +75,10 @@ private:
 
 template <class T>
 T* GameObject::GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(m_Transform.get())) return t;
+    if (auto* t = ComponentCast<T>(m_Transform.get())) return t;
     for (const auto& c : m_Components) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -103,9 +104,9 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_ActiveInHierarchy) return;
-    if (auto* t = dynamic_cast<T*>(m_Transform.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(m_Transform.get())) out.push_back(t);
     for (const auto& c : m_Components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->IsDestroyed()) out.push_back(t);
     }
     for (Transform* child : m_Transform->children()) {
         child->gameObject().GetComponentsInChildren(out, includeInactive);

@@ -12,6 +12,7 @@ namespace engine {
 Runtime::Runtime() {
     if (s_Current != nullptr) throw std::logic_error("only one engine::Runtime may exist at a time");
     s_Current = this;
+    ++s_ComponentSetVersion;
     Time::Reset();
 }
 
@@ -77,6 +78,7 @@ GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, Transform
 
 void Runtime::RegisterComponent(Component& component) {
     m_Components.push_back(&component);
+    ++s_ComponentSetVersion;
     if (!m_ConstructionStack.empty()) {
         m_ConstructionStack.back().push_back(&component);
     } else {
@@ -178,6 +180,7 @@ void Runtime::ProcessDestruction() {
     }
 
     std::erase_if(m_Components, [](Component* c) { return c->IsDestroyed(); });
+    ++s_ComponentSetVersion;
     for (Component* c : components) {
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // freed with its object

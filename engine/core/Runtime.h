@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneManager.h"
@@ -49,21 +51,25 @@ public:
 
     [[nodiscard]] const std::vector<Transform*>& rootTransforms() const noexcept { return m_Roots; }
     [[nodiscard]] std::size_t componentCount() const noexcept { return m_Components.size(); }
+    // Changes whenever a component is created or freed, in this Runtime or any later one (never
+    // repeating within the process), so a cache of type searches knows when to search again.
+    [[nodiscard]] static std::uint64_t componentSetVersion() noexcept { return s_ComponentSetVersion; }
 
     // The first component of type T (in creation order) on an active object.
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const {
         for (Component* c : m_Components) {
             if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentCast<T>(c)) return t;
         }
         return nullptr;
     }
+    // Appends every component of type T in creation order; those on inactive objects too when asked.
     template <class T>
-    void FindObjectsOfType(std::vector<T*>& out) const {
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* c : m_Components) {
-            if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (c->IsDestroyed() || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+            if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         }
     }
 
@@ -118,6 +124,7 @@ private:
     void UnloadSceneObjects();
 
     static inline Runtime* s_Current = nullptr;
+    static inline std::uint64_t s_ComponentSetVersion = 0;
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Component*> m_Components;  // creation order; transforms excluded

@@ -57,6 +57,8 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     [[nodiscard]] bool IsChildOf(const Transform& other) const noexcept;
+    // Room for this many children, so that parenting pooled objects here in play allocates nothing.
+    void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
 
     // Bumped whenever the world pose may have changed (own pose, an ancestor's, or the parent);
     // lets subsystems such as physics notice an assignment cheaply.

@@ -1,9 +1,12 @@
 #include "engine/platform/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
@@ -29,6 +32,32 @@ int ButtonIndex(Uint8 sdlButton) noexcept {
         default:
             return -1;
     }
+}
+
+// GCC names AddressSanitizer with a macro, clang with a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLIPDUEL_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// Mesa's drivers hold a few blocks until the display closes and unloads them at exit. Unmapped,
+// those blocks reach LeakSanitizer from a module it cannot name, which no suppression can match;
+// kept mapped, they stay reachable. Only a sanitizer build keeps them.
+void KeepGlDriversLoadedForLeakCheck() {
+    if (!kLeakChecked) return;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -59,6 +88,7 @@ SdlWindowBackend::SdlWindowBackend(const Options& options)
                         CreateWindowAndContext(options, true);
     if (!opened)
         throw std::runtime_error(std::string("no OpenGL 3.3 or OpenGL ES 3.0 window: ") + SDL_GetError());
+    KeepGlDriversLoadedForLeakCheck();
 
     // Frames are paced by the game loop; vsync would stall ticks behind the display. Where the
     // driver insists on it (or has none, as under Xvfb) the loop still keeps time.

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -33,7 +34,7 @@ void UiDrawList::Visit(const Canvas& canvas, const Transform& node, const Matrix
     if (!node.gameObject().activeInHierarchy()) return;
     const Matrix4x4 localToWorld = parentToWorld * LocalMatrix(node);
     for (const auto& component : node.gameObject().components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        const auto* graphic = ComponentCast<const Graphic>(component.get());
         if (graphic == nullptr || graphic->IsDestroyed() || !graphic->isActiveAndEnabled()) continue;
         const float alpha = graphic->EffectiveAlpha();
         if (alpha <= 0.0f) continue;

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +31,7 @@ GameObject* FindTaker(GameObject* from) {
         if (!object.activeInHierarchy()) return nullptr;
         for (const auto& c : object.components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if ((... || (dynamic_cast<Handlers*>(c.get()) != nullptr))) return &object;
+            if ((... || (ComponentCast<Handlers>(c.get()) != nullptr))) return &object;
         }
     }
     return nullptr;
@@ -208,13 +209,13 @@ void EventSystem::Deliver(GameObject& target, void (Handler::*method)(const Poin
     // Collected first: a handler may add or destroy components, or switch the object off.
     m_Receivers.clear();
     for (const auto& c : target.components()) {
-        if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get()) != nullptr)
+        if (c->isActiveAndEnabled() && ComponentCast<Handler>(c.get()) != nullptr)
             m_Receivers.emplace_back(c.get());
     }
     for (const Ref<Component>& receiver : m_Receivers) {
         Component* c = receiver.Get();
         if (c == nullptr || !c->isActiveAndEnabled()) continue;
-        (dynamic_cast<Handler*>(c)->*method)(data);
+        (ComponentCast<Handler>(c)->*method)(data);
     }
 }
 
@@ -234,22 +235,22 @@ void EventSystem::Visit(Transform& node, Vector2 screenPosition, const Camera* c
     if (!object.activeInHierarchy() || object.IsDestroyed()) return;
     bool target = false;
     for (const auto& c : object.components()) {
-        if (const auto* nested = dynamic_cast<const Canvas*>(c.get());
+        if (const auto* nested = ComponentCast<const Canvas>(c.get());
             nested != nullptr && !nested->isActiveAndEnabled()) {
             return;  // a switched-off canvas hides its whole tree
         }
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (const auto* group = ComponentCast<const CanvasGroup>(c.get());
             group != nullptr && group->isActiveAndEnabled()) {
             blocked =
                 group->ignoreParentGroups() ? !group->blocksRaycasts() : blocked || !group->blocksRaycasts();
         }
-        if (const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        if (const auto* graphic = ComponentCast<const Graphic>(c.get());
             graphic != nullptr && graphic->isActiveAndEnabled() && graphic->raycastTarget()) {
             target = true;
         }
     }
     if (target && !blocked) {
-        const auto* rect = dynamic_cast<const RectTransform*>(&node);
+        const auto* rect = ComponentCast<const RectTransform>(&node);
         if (rect != nullptr &&
             RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPosition, camera)) {
             hit = &object;

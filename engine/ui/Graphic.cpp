@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +12,7 @@ float Graphic::EffectiveAlpha() const {
     for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
         bool isolated = false;
         for (const auto& c : t->gameObject().components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* group = ComponentCast<const CanvasGroup>(c.get());
             if (group == nullptr || !group->isActiveAndEnabled()) continue;
             alpha *= group->alpha();
             isolated = isolated || group->ignoreParentGroups();
@@ -22,7 +23,7 @@ float Graphic::EffectiveAlpha() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 Canvas* Graphic::canvas() const {

@@ -1,8 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -28,35 +31,40 @@ bool SameXY(const Vector3& a, Vector2 b) noexcept {
 
 }  // namespace
 
+// The layout always follows the fields, so a setter that leaves every field as it was has
+// nothing to lay out; widgets that assign their layout every frame then cost nothing. Compared by
+// bits, so that even a zero changing sign is laid out as before.
+bool RectTransform::AssignLayoutField(Vector2& field, Vector2 value) noexcept {
+    if (std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(value)) return false;
+    field = value;
+    return true;
+}
+
 void RectTransform::SetAnchorMin(Vector2 value) {
-    m_AnchorMin = value;
-    ApplyLayout(true);
+    if (AssignLayoutField(m_AnchorMin, value)) ApplyLayout(true);
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
-    m_AnchorMax = value;
-    ApplyLayout(true);
+    if (AssignLayoutField(m_AnchorMax, value)) ApplyLayout(true);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    m_AnchorMin = min;
-    m_AnchorMax = max;
-    ApplyLayout(true);
+    const bool minChanged = AssignLayoutField(m_AnchorMin, min);
+    const bool maxChanged = AssignLayoutField(m_AnchorMax, max);
+    if (minChanged || maxChanged) ApplyLayout(true);
 }
 
 void RectTransform::SetPivot(Vector2 value) {
-    m_Pivot = value;
-    ApplyLayout(true);
+    if (AssignLayoutField(m_Pivot, value)) ApplyLayout(true);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    m_AnchoredPosition = value;
-    ApplyLayout(false);  // the children sit relative to the pivot, which moved with them
+    // The children sit relative to the pivot, which moves with them.
+    if (AssignLayoutField(m_AnchoredPosition, value)) ApplyLayout(false);
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    m_SizeDelta = value;
-    ApplyLayout(true);
+    if (AssignLayoutField(m_SizeDelta, value)) ApplyLayout(true);
 }
 
 Vector2 RectTransform::offsetMin() const noexcept {
@@ -69,16 +77,17 @@ Vector2 RectTransform::offsetMax() const noexcept {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     const Vector2 shift = value - offsetMin();
-    m_SizeDelta -= shift;
-    m_AnchoredPosition += shift * (Vector2(1.0f) - m_Pivot);
-    ApplyLayout(true);
+    const bool sizeChanged = AssignLayoutField(m_SizeDelta, m_SizeDelta - shift);
+    const bool moved =
+        AssignLayoutField(m_AnchoredPosition, m_AnchoredPosition + shift * (Vector2(1.0f) - m_Pivot));
+    if (sizeChanged || moved) ApplyLayout(true);
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     const Vector2 shift = value - offsetMax();
-    m_SizeDelta += shift;
-    m_AnchoredPosition += shift * m_Pivot;
-    ApplyLayout(true);
+    const bool sizeChanged = AssignLayoutField(m_SizeDelta, m_SizeDelta + shift);
+    const bool moved = AssignLayoutField(m_AnchoredPosition, m_AnchoredPosition + shift * m_Pivot);
+    if (sizeChanged || moved) ApplyLayout(true);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -89,7 +98,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
     return {};  // outside any UI rectangle: anchors collapse onto the parent's origin
 }
 
@@ -153,7 +162,7 @@ void RectTransform::ApplyLayout(bool children) {
 void RectTransform::ApplyChildrenLayout() {
     LayoutScope scope;
     for (Transform* child : children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ApplyLayout(true);
+        if (auto* rt = ComponentCast<RectTransform>(child)) rt->ApplyLayout(true);
     }
 }
 

@@ -62,6 +62,8 @@ protected:
 private:
     friend class Canvas;
 
+    // Stores the value; false when the field already held exactly that.
+    static bool AssignLayoutField(Vector2& field, Vector2 value) noexcept;
     [[nodiscard]] Rect ParentRect() const;
     [[nodiscard]] Vector2 AnchorReference() const;
     // Moves this element to where its fields put it; then lays out the children when asked.

@@ -36,6 +36,11 @@ void GameTemporaryParam::SetEnemySuccessCountAfterLanding(int value) noexcept {
 }
 
 bool GameTemporaryParam::IsFinishBattle() const noexcept {
+    // A landing counted but not yet shown (a wobble still running) may undo a shown lead of N:
+    // the match ends only once every counted landing is shown and the lead still stands.
+    if (m_PlayerSuccessCount != m_PlayerSuccessCountAfterLanding ||
+        m_EnemySuccessCount != m_EnemySuccessCountAfterLanding)
+        return false;
     const int need = GetNeedSuccessCount();
     const int sub = SubSuccessCount();
     return sub >= need || sub <= -need;

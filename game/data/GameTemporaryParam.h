@@ -11,7 +11,7 @@ namespace game {
 //
 // Each side has two success counts. The after-landing count changes the instant a landing is
 // judged, so throwing can stop at once; the shown count catches up when the landing is presented,
-// and only it fires events and ends the match.
+// and only it fires events and ends the match, once both sides have caught up.
 class GameTemporaryParam {
 public:
     // The rule book must outlive the record; both live for the whole run.

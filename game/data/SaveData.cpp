@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonErrorMessage.h"
+
 namespace game {
 
 namespace {
@@ -65,7 +67,13 @@ std::string SaveData::ToJson() const {
 }
 
 SaveData SaveData::FromJson(std::string_view text) {
-    const nlohmann::json in = nlohmann::json::parse(text);
+    nlohmann::json in;
+    try {
+        in = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // The reason is logged, so it must stay one printable line whatever bytes the file holds.
+        throw std::runtime_error(engine::JsonErrorMessage(e));
+    }
     if (!in.is_object()) throw std::runtime_error("the save data is not a JSON object");
 
     SaveData data;

@@ -1,11 +1,16 @@
 #include "game/data/SaveDataManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <exception>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -21,6 +26,14 @@ public:
     explicit FileDescriptor(int fd) noexcept : m_Fd(fd) {}
     ~FileDescriptor() {
         if (m_Fd >= 0) ::close(m_Fd);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (m_Fd >= 0) ::close(m_Fd);
+            m_Fd = std::exchange(other.m_Fd, -1);
+        }
+        return *this;
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -93,6 +106,83 @@ SaveDataManager::Result SyncFolder(const std::filesystem::path& folder) {
     return SaveDataManager::Result::Success();
 }
 
+// The names mkostemp gives the save's temporary files: the save file's name, a dot, six letters
+// or digits. The kept unreadable file ("savedata.json.bad") is not one of them.
+bool IsTempFileName(const std::string& name) {
+    const std::string prefix = std::string(SaveDataManager::kFileName) + ".";
+    constexpr std::size_t kRandomLength = 6;
+    if (name.size() != prefix.size() + kRandomLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// True while the name still leads to the open file.
+bool IsNamed(const FileDescriptor& fd, const std::filesystem::path& name) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd.get(), &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A save killed before its rename leaves its temporary file behind. A save in progress holds a
+// lock on its file until the rename, so one that can be locked is stale. Best effort: whatever
+// cannot be removed now is tried again by the next load or save.
+void RemoveStaleTempFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!IsTempFileName(path.filename().string())) continue;
+        const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        // Its save may have renamed it into place between our open and our lock.
+        if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && IsNamed(fd, path)) ::unlink(path.c_str());
+    }
+}
+
+// The new content's file, next to the save file and locked until it is renamed.
+struct TempFile {
+    std::filesystem::path path;
+    FileDescriptor file{-1};
+    // The lock lives on a duplicate descriptor, so that the write's checked close keeps it; a
+    // crash drops it with the process.
+    FileDescriptor lock{-1};
+};
+
+SaveDataManager::Result CreateTempFile(const std::filesystem::path& folder, TempFile& temp) {
+    // Another game's clean-up can lock a new file in the instant before we do, and remove it: the
+    // name is gone by the time our lock is granted, and a new file is needed.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = (folder / (std::string(SaveDataManager::kFileName) + ".XXXXXX")).string();
+        FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+        if (!file) return SaveDataManager::Result::Failure(DescribeErrno("cannot create a file in", folder));
+        FileDescriptor lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+        if (!lock || ::flock(lock.get(), LOCK_EX) != 0) {
+            SaveDataManager::Result failure =
+                SaveDataManager::Result::Failure(DescribeErrno("cannot lock", name));
+            ::unlink(name.c_str());
+            return failure;
+        }
+        if (IsNamed(file, name)) {
+            temp = TempFile{name, std::move(file), std::move(lock)};
+            return SaveDataManager::Result::Success();
+        }
+    }
+    return SaveDataManager::Result::Failure(
+        Describe("cannot keep a new file in", folder, "another process keeps removing it"));
+}
+
+// The kept-aside name that holds nothing yet: an earlier unreadable file is never written over.
+std::filesystem::path FreeBadFilePath() {
+    const std::filesystem::path first = SaveDataManager::BadFilePath();
+    std::filesystem::path path = first;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)); ++n) {
+        path = first.string() + "." + std::to_string(n);
+    }
+    return path;
+}
+
 }  // namespace
 
 std::filesystem::path SaveDataManager::SaveFilePath() {
@@ -111,17 +201,17 @@ void SaveDataManager::Awake() {
 void SaveDataManager::Load() {
     m_IsSaveDataLoadComplate = false;
     m_SaveData = game::SaveData();
-    m_KeepUnreadableFile = false;
+    m_UnreadableFileKeptAs.clear();
 
     const std::filesystem::path path = SaveFilePath();
+    RemoveStaleTempFiles(path.parent_path());
     std::string failure;
     try {
         FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         const int openError = errno;
         if (fd) {
             const std::string text = ReadAll(fd, path);
-            // An empty file holds no progress (a new record, and nothing worth keeping).
-            if (!text.empty()) m_SaveData = game::SaveData::FromJson(text);
+            if (const Result read = ParseSaveText(text, m_SaveData); !read) failure = read.error();
         } else if (openError != ENOENT && openError != ENOTDIR) {
             failure = Describe("cannot open", path, openError);
         }
@@ -131,11 +221,11 @@ void SaveDataManager::Load() {
 
     if (!failure.empty()) {
         m_SaveData = game::SaveData();
-        m_KeepUnreadableFile = true;
+        m_UnreadableFileKeptAs = FreeBadFilePath();
         // A rejected duplicate loads too; the log names the file only once.
         if (!IsDestroyed()) {
             engine::Debug::LogWarning("Save file \"{}\" could not be loaded ({}); it will be kept as \"{}\"",
-                                      path.string(), failure, BadFilePath().string());
+                                      path.string(), failure, m_UnreadableFileKeptAs.string());
         }
     }
     m_IsSaveDataLoadComplate = true;
@@ -152,29 +242,34 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
 
     // The new content goes to a file of its own in the same folder and replaces the old file by
     // a rename only once complete, so a crash mid-save leaves either the old file or the new one.
-    std::string tempName = (folder / (std::string(kFileName) + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (!fd) return Result::Failure(DescribeErrno("cannot create a file in", folder));
-    const std::filesystem::path temp = tempName;
+    TempFile temp;
+    Result result = CreateTempFile(folder, temp);
+    if (!result) return result;
 
-    Result result = WriteAndSync(fd, text, temp);
-    if (result && m_KeepUnreadableFile) {
-        // The file that could not be loaded may still hold progress: keep it, never overwrite it.
-        const std::filesystem::path bad = BadFilePath();
-        if (::rename(path.c_str(), bad.c_str()) != 0 && errno != ENOENT) {
+    result = WriteAndSync(temp.file, text, temp.path);
+    if (result && !m_UnreadableFileKeptAs.empty()) {
+        // The file that could not be loaded may still hold progress: keep it, never overwrite it
+        // (nor anything kept since the load).
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(m_UnreadableFileKeptAs, ignored))) {
+            m_UnreadableFileKeptAs = FreeBadFilePath();
+        }
+        if (::rename(path.c_str(), m_UnreadableFileKeptAs.c_str()) != 0 && errno != ENOENT) {
             result = Result::Failure(DescribeErrno("cannot keep the unreadable save file", path));
         } else {
-            m_KeepUnreadableFile = false;
+            m_UnreadableFileKeptAs.clear();
         }
     }
-    if (result && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (result && ::rename(temp.path.c_str(), path.c_str()) != 0) {
         result = Result::Failure(DescribeErrno("cannot replace", path));
     }
     if (!result) {
-        ::unlink(temp.c_str());
+        ::unlink(temp.path.c_str());
         return result;
     }
-    return SyncFolder(folder);
+    result = SyncFolder(folder);
+    RemoveStaleTempFiles(folder);
+    return result;
 }
 
 bool SaveDataManager::IsSaveFileLocked() const {
@@ -183,6 +278,18 @@ bool SaveDataManager::IsSaveFileLocked() const {
     if (!fd) return true;
     // Closing the descriptor releases the lock at once.
     return ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0;
+}
+
+SaveDataManager::Result SaveDataManager::ParseSaveText(std::string_view text, game::SaveData& record) {
+    record = game::SaveData();
+    // An empty file holds no progress (a new record, and nothing worth keeping).
+    if (text.empty()) return Result::Success();
+    try {
+        record = game::SaveData::FromJson(text);
+    } catch (const std::exception& e) {
+        return Result::Failure(e.what());
+    }
+    return Result::Success();
 }
 
 SaveDataManager::Result SaveDataManager::DeleteSaveData() {

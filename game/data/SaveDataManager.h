@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/data/SaveData.h"
@@ -33,7 +34,8 @@ public:
     };
 
     static constexpr const char* kFileName = "savedata.json";
-    // Where an unreadable save file is kept before a save replaces it.
+    // Where an unreadable save file is kept before a save replaces it; when an earlier one is kept
+    // there already, the first free of "savedata.json.bad.2", ".3" and so on.
     static constexpr const char* kBadFileName = "savedata.json.bad";
 
     [[nodiscard]] static std::filesystem::path SaveFilePath();
@@ -44,13 +46,17 @@ public:
     [[nodiscard]] bool IsSaveDataLoadComplate() const noexcept { return m_IsSaveDataLoadComplate; }
 
     // Replaces the save file with the current record, atomically: the old file stays whole until
-    // the new one is complete on disk. On failure the record in memory keeps its counts.
+    // the new one is complete on disk. On failure the record in memory keeps its counts. A save
+    // killed midway can leave a temporary file next to the save file; the next load or save removes it.
     Result SaveCurrentProgress();
     // True when the save file cannot be locked exclusively right now, or does not exist.
     [[nodiscard]] bool IsSaveFileLocked() const;
     // Removes the save file; needs no running game, so the app can offer it on its command line.
     // The record of a running manager is left as it is. A missing file is not an error.
     static Result DeleteSaveData();
+    // Reads a save file's text as the load does: an empty text holds a new record; text that is no
+    // save file leaves a new record and fails with the reason. Bad text never throws.
+    static Result ParseSaveText(std::string_view text, game::SaveData& record);
 
 protected:
     void Awake() override;
@@ -60,8 +66,9 @@ private:
 
     game::SaveData m_SaveData;
     bool m_IsSaveDataLoadComplate = false;
-    // The load failed on a file that exists: move it aside before the first save writes over it.
-    bool m_KeepUnreadableFile = false;
+    // The load failed on a file that exists: move it here before the first save writes over it
+    // (empty when there is nothing to keep).
+    std::filesystem::path m_UnreadableFileKeptAs;
 };
 
 }  // namespace game

@@ -11,27 +11,53 @@ engine::GameObject* EffectManager::PlayEffect(EffectParam::EffectType type, cons
     auto& pool = m_poolEffect[type];
 
     for (std::size_t i = 0; i < pool.size();) {
-        engine::GameObject* instance = pool[i].Get();
+        engine::GameObject* instance = pool[i].instance.Get();
         if (instance == nullptr) {
             // Gone with the scene that held its parent.
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         if (!instance->activeSelf()) {
-            instance->transform().SetPosition(pos);
-            instance->transform().SetParent(parent, true);
+            if (pool[i].isUnused) {
+                // As a new instance: the template's local turn and scale under the new parent.
+                instance->transform().SetParent(parent, false);
+                instance->transform().SetPosition(pos);
+                pool[i].isUnused = false;
+            } else {
+                instance->transform().SetPosition(pos);
+                instance->transform().SetParent(parent, true);
+            }
             instance->SetActive(true);
             return instance;
         }
         ++i;
     }
 
+    engine::GameObject* instance = CreateInstance(type, parent);
+    if (instance == nullptr) return nullptr;
+    instance->transform().SetPosition(pos);
+    pool.push_back({instance, false});
+    return instance;
+}
+
+void EffectManager::Prewarm(EffectParam::EffectType type, std::size_t count, engine::Transform* holder) {
+    auto& pool = m_poolEffect[type];
+    std::erase_if(pool, [](const PooledEffect& entry) { return !entry.instance; });
+    if (pool.size() >= count) return;
+    pool.reserve(count);
+    while (pool.size() < count) {
+        engine::GameObject* instance = CreateInstance(type, holder);
+        if (instance == nullptr) return;
+        instance->SetActive(false);
+        pool.push_back({instance, true});
+    }
+}
+
+engine::GameObject* EffectManager::CreateInstance(EffectParam::EffectType type, engine::Transform* parent) {
     const engine::ObjectTemplate effectTemplate = SearchEffect(type);
     if (!effectTemplate) return nullptr;
     engine::GameObject& instance = engine::Instantiate(effectTemplate, parent);
-    instance.transform().SetPosition(pos);
     instance.AddComponent<ParticleLifeChecker>();
-    pool.emplace_back(instance);
     return &instance;
 }
 

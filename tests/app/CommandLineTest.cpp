@@ -47,12 +47,14 @@ TEST(CommandLineTest, ReadsWhoPlaysHowManyMatchesAndWhereTheGameStarts) {
     EXPECT_TRUE(plain.options->autoplay.empty()) << "nobody plays unless asked";
     EXPECT_EQ(plain.options->matches, 0);
     EXPECT_EQ(plain.options->startScene, "Boot");
-    const app::ParseResult r =
-        app::ParseCommandLine({"--autoplay=random", "--matches", "3", "--start-scene=Debug"});
+    EXPECT_FALSE(plain.options->exitWhenInteractive);
+    const app::ParseResult r = app::ParseCommandLine(
+        {"--autoplay=random", "--matches", "3", "--start-scene=Debug", "--exit-when-interactive"});
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->autoplay, "random");
     EXPECT_EQ(r.options->matches, 3);
     EXPECT_EQ(r.options->startScene, "Debug");
+    EXPECT_TRUE(r.options->exitWhenInteractive);
 }
 
 TEST(CommandLineTest, HelpAndVersionExitCleanly) {

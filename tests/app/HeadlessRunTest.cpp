@@ -35,4 +35,23 @@ TEST(HeadlessRunTest, ShippedAssetsLoadAndTheServicesStart) {
     std::filesystem::remove_all(data);
 }
 
+// The run stops on the tick that leaves the setting screen ready for a press, and says which.
+TEST(HeadlessRunTest, ExitWhenInteractiveStopsAtTheSettingScreen) {
+    const auto data = TempDir("flipduel-headless-interactive");
+    engine::Application::SetPersistentDataPath(data);
+    app::CommandLine options;
+    options.headless = true;
+    options.assetDir = FLIPDUEL_ASSET_DIR;
+    options.exitWhenInteractive = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app::RunHeadless(options, out, err), 0) << err.str();
+    EXPECT_NE(
+        out.str().find("interactive after 2 ticks\nran 2 frames, 0 matches finished, scene GameSetting"),
+        std::string::npos)
+        << out.str();
+    engine::Application::ResetPersistentDataPath();
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace

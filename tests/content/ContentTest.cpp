@@ -75,7 +75,7 @@ TEST_F(ContentTest, EverySoundTypeHasItsOwnClip) {
         AudioManager::Instance()->PlaySE(static_cast<SEParam::SEType>(type));
     }
     std::set<std::string> clips;
-    for (const auto& play : backend.plays()) clips.insert(play.clipName);
+    for (const auto& play : backend.plays()) clips.insert(play.clipName());
     EXPECT_EQ(backend.plays().size(), 5u);
     EXPECT_EQ(clips.size(), 5u) << "each sound is distinct";
     EXPECT_EQ(world.log().CountContaining("が登録されていません"), 0);

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -244,6 +245,10 @@ TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
         {kRules, [](json& j) { j["m_NeedWinRoundMin"] = 0; }, "m_NeedWinRoundMin: must be at least 1 (is 0)"},
         {kRules, [](json& j) { j["m_NeedWinRoundMin"] = 4; },
          "m_NeedWinRoundMax: must not be less than m_NeedWinRoundMin (4) (is 3)"},
+        {kRules, [](json& j) { j["m_NeedWinRoundMax"] = 100; },
+         "m_NeedWinRoundMax: must be at most 99 (is 100)"},
+        {kRules, [](json& j) { j["m_NeedWinRoundMax"] = 18446744073709551615u; },
+         "m_NeedWinRoundMax: must fit a 32-bit integer (is 18446744073709551615)"},
         {kRules, [](json& j) { j["m_ThrowMaxPower"] = 50; },
          "m_ThrowMaxPower: must be greater than m_ThrowMinPower (50) (is 50)"},
         {kRules,
@@ -345,6 +350,61 @@ TEST_F(ParameterAssetsTest, TablesResolveClipsAndTemplatesByNameInFileOrder) {
     EXPECT_EQ(effects[1].EffectType(), game::EffectParam::EffectType::Win2D);
     EXPECT_TRUE(effects[0].Template() == engine::Resources::Load("EffectWin2D"));
     EXPECT_TRUE(effects[1].Template());
+}
+
+// Text no editor writes: each reader refuses it in one line of printable ASCII that still names
+// the file, the field and the rule.
+TEST_F(ParameterAssetsTest, HostileTextIsRefusedInOnePrintableLine) {
+    const game::GameLevelDesignParam rules;  // the gauge row fails before its tables meet the rules
+    const std::map<std::string, std::function<void(std::string_view)>> readers = {
+        {kRules, [](std::string_view t) { (void)ParameterAssets::ReadGameLevelDesignParam(t, kRules); }},
+        {kMotion, [](std::string_view t) { (void)ParameterAssets::ReadMotionParam(t, kMotion); }},
+        {kSE, [](std::string_view t) { (void)ParameterAssets::ReadSEParam(t, kSE); }},
+        {kEffect, [](std::string_view t) { (void)ParameterAssets::ReadEffectParam(t, kEffect); }},
+        {kTouch, [](std::string_view t) { (void)ParameterAssets::ReadTouchParam(t, kTouch); }},
+        {kBoot, [](std::string_view t) { (void)ParameterAssets::ReadBootOptionParam(t, kBoot); }},
+        {kGauge,
+         [&rules](std::string_view t) { (void)ParameterAssets::ReadPowerGaugeParam(t, kGauge, rules); }},
+    };
+    std::string ones = "[1";
+    for (int i = 1; i < 50; ++i) ones += ",1";
+    ones += "]";
+    const struct {
+        const char* file;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        // A number beyond a double's range is not a syntax error to the parser.
+        {kTouch, R"({"m_FlickMaxTime": 1e400})", "malformed JSON: number overflow parsing '1e400'"},
+        {kMotion, "{\"m_ThrowTime\": \"\x7f\xff\"}",
+         "malformed JSON: parse error at line 1, column 19: syntax error while parsing value - invalid "
+         "string: ill-formed UTF-8 byte; last read: '\"\\x7f\\xff'"},
+        {kEffect, "{\"m_Effects\": [{\"m_EffectType\": \"Win2D\", \"m_Template\": \"Effect\x7fWin\"}]}",
+         R"(m_Effects[0].m_Template: no object template is registered as "Effect\u007fWin")"},
+        {kSE, R"({"m_SoundEffects": [{"m_SEType": "Count\ndown", "m_Clip": ""}]})",
+         R"(m_SoundEffects[0].m_SEType: must be a member of SEParam.SEType (is "Count\ndown"))"},
+        {kBoot, R"({"m_ReleaseSceneName": "Next", "bad\nkey": 1})",
+         R"("bad\nkey": is not a field of this asset)"},
+        {kBoot, R"({"m_ReleaseSceneName": "Next", "": 1})", R"("": is not a field of this asset)"},
+        {kBoot, R"({"m_ReleaseSceneName": "Next", "m_DebugSceneName": "\u00e9"})", ""},
+        {kRules, R"({"m_EnemyLevelParams": [{"m_levelName": "A", "m_Model": "\u0001"}]})",
+         R"(m_EnemyLevelParams[0].m_Model: no object template is registered as "\u0001")"},
+        {kGauge, R"({"m_SuccessDatas": [{"m_WaterDatas": [{"m_Cursor\tMoveDuration": 1}]}]})",
+         R"(m_SuccessDatas[0].m_WaterDatas[0]."m_Cursor\tMoveDuration": is not a field of this asset)"},
+        // A long value is cut short.
+        {kTouch, R"({"m_FlickMaxTime": )" + ones + "}",
+         "m_FlickMaxTime: must be a number (is " + ones.substr(0, 80) + "...)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        try {
+            readers.at(c.file)(c.text);
+        } catch (const engine::AssetError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error.empty() ? "" : std::string(c.file) + ": " + c.error);
+    }
 }
 
 TEST_F(ParameterAssetsTest, UnreadableFilesStopTheLoad) {

@@ -24,7 +24,7 @@
 
 // Counts this program's heap allocations, to hold the renderer to "nothing per frame". Not under
 // AddressSanitizer, which needs its own operator new to do its checks.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
 #define FLIPDUEL_COUNTS_ALLOCATIONS 0
 #else
 #define FLIPDUEL_COUNTS_ALLOCATIONS 1

@@ -5,6 +5,13 @@
 
 #include "engine/platform/SdlWindowBackend.h"
 
+// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLIPDUEL_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace gl_testing {
 
 // The one window (and GL context) of the GL test program; null when there is no display, in

@@ -39,9 +39,9 @@ TEST_F(AudioSourceTest, OneShotsLayerAndAreRecordedWithTheirFrame) {
 
     ASSERT_EQ(played.plays().size(), 4u);
     const std::int64_t first = played.plays()[0].frame;
-    EXPECT_EQ(played.plays()[0].clipName, "land");
-    EXPECT_EQ(played.plays()[1].clipName, "cheer");
-    EXPECT_EQ(played.plays()[2].clipName, "land");
+    EXPECT_EQ(played.plays()[0].clipName(), "land");
+    EXPECT_EQ(played.plays()[1].clipName(), "cheer");
+    EXPECT_EQ(played.plays()[2].clipName(), "land");
     EXPECT_EQ(played.plays()[1].frame, first);
     EXPECT_EQ(played.plays()[2].frame, first);
     EXPECT_EQ(played.plays()[3].frame, first + 1);

@@ -103,6 +103,32 @@ TEST_F(RectTransformTest, ResizingAParentRelaysOutStretchedDescendants) {
     ExpectNear(corners[2], {300, -30, 0});  // top-right
 }
 
+// As a safe area laid out every frame does: the same fields again and again, then one change.
+TEST_F(RectTransformTest, ReassigningTheSameLayoutMovesNothingAndTheNextChangeStillRelaysOut) {
+    RectTransform& area = Make("area", &panel);
+    const auto assign = [&](float top) {
+        area.SetSizeDelta({0, 0});
+        area.SetAnchors({0, 0.05f}, {1, top});
+        area.SetPivot({0.5f, 0.5f});
+        area.SetAnchoredPosition({0, 0});
+        area.SetOffsetMin(area.offsetMin());
+        area.SetOffsetMax(area.offsetMax());
+    };
+    assign(0.95f);
+    RectTransform& corner = Make("corner", &area);
+    corner.SetAnchors({1, 1}, {1, 1});
+    corner.SetPivot({1, 1});
+    corner.SetSizeDelta({20, 20});
+    const std::uint32_t settled = corner.poseVersion();
+    for (int frame = 0; frame < 3; ++frame) assign(0.95f);
+    EXPECT_EQ(corner.poseVersion(), settled) << "nothing moved";
+    ExpectNear(corner.GetWorldCorners()[2], {200, 135, 0});
+
+    assign(0.9f);  // only the upper anchor differs
+    ExpectNear(corner.GetWorldCorners()[2], {200, 120, 0});
+    EXPECT_NE(corner.poseVersion(), settled);
+}
+
 TEST_F(RectTransformTest, WorldCornersIncludeTheChainsPositionAndScale) {
     panel.SetLocalPosition({1000, 500, 0});
     RectTransform& child = Make("child", &panel);

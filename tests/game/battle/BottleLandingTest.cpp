@@ -292,7 +292,7 @@ TEST(BottleLandingTest, PresentationPlaysSoundsAndEffectsWhenTheServicesAreThere
 
         if (c.withServices) {
             ASSERT_EQ(audio.plays().size(), 1u);
-            EXPECT_EQ(audio.plays()[0].clipName, clipOf(scene.assets.seParam(), c.sound));
+            EXPECT_EQ(audio.plays()[0].clipName(), clipOf(scene.assets.seParam(), c.sound));
             auto* effects = game::EffectManager::Instance();
             EXPECT_EQ(effects->PoolCount(Effect::BottleLandingSuccess), c.effects / 2);
             EXPECT_EQ(effects->PoolCount(Effect::BottleLandingSuccess2), c.effects / 2);

@@ -162,6 +162,33 @@ TEST_F(GameTemporaryParamTest, FinishAndBattleFollowTheirOwnCounts) {
     }
 }
 
+TEST_F(GameTemporaryParamTest, AShownLeadOfNWaitsForEveryCountedLandingToBeShown) {
+    // N = 2. Each row: the after-landing counts, then the shown ones while a landing of one side
+    // is still wobbling.
+    const struct {
+        const char* name;
+        int player, enemy;            // after landing
+        int shownPlayer, shownEnemy;  // before the wobble ends
+        bool finishedOnceShown;
+    } cases[] = {
+        {"the player's wobble undoes the opponent's shown win", 1, 2, 0, 2, false},
+        {"the opponent's wobble undoes the player's shown win", 2, 1, 2, 0, false},
+        {"a landing of each side still to be shown", 3, 1, 2, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAfterLanding(c.player, c.enemy);
+        record.SetPlayerSuccessCount(c.shownPlayer);
+        record.SetEnemySuccessCount(c.shownEnemy);
+        EXPECT_FALSE(record.IsFinishBattle());
+        record.SetPlayerSuccessCount(c.player);
+        record.SetEnemySuccessCount(c.enemy);
+        EXPECT_EQ(record.IsFinishBattle(), c.finishedOnceShown);
+        record.SetPlayerSuccessCount(0);
+        record.SetEnemySuccessCount(0);
+    }
+}
+
 TEST_F(GameTemporaryParamTest, EnemySuccessRateTestsPlayerReachFirst) {
     const struct {
         int level;

@@ -131,4 +131,25 @@ TEST(SaveDataTest, ReadingRefusesWhatDoesNotMap) {
     for (const char* text : texts) EXPECT_ANY_THROW((void)SaveData::FromJson(text)) << text;
 }
 
+// The reason goes into the log, so whatever the file holds it is one line of printable ASCII.
+TEST(SaveDataTest, ARefusalsReasonIsOnePrintableLine) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"({"stage_clear_count":1e400})", "number overflow parsing '1e400'"},
+        {"{\"stage_data\":\"\x7f\xff\"}",
+         "parse error at line 1, column 17: syntax error while parsing value - invalid string: ill-formed "
+         "UTF-8 byte; last read: '\"\\x7f\\xff'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)SaveData::FromJson(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.reason);
+        }
+    }
+}
+
 }  // namespace

@@ -122,6 +122,46 @@ TEST_F(EffectManagerTest, NewInstanceKeepsTheTemplatesTurnRelativeToItsParent) {
     ExpectNear(effect->transform().position(), {3.0f, 0.0f, 0.0f});  // not the template's offset
 }
 
+TEST_F(EffectManagerTest, PrewarmedInstancesServeRequestsWithoutBuildingAndFirstShowAsNewOnes) {
+    engine::Ref<GameObject> holder;
+    engine::Ref<GameObject> anchor;
+    world.LoadScene("Battle", [&] {
+        holder = world.runtime().CreateGameObject("Pool");
+        holder->SetActive(false);
+        holder->transform().SetEulerAngles({0.0f, 0.0f, 90.0f});  // must not turn what it holds
+        anchor = world.runtime().CreateGameObject("Anchor");
+        anchor->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+        manager->Prewarm(Type::BottleLandingSuccess, 2, &holder->transform());
+    });
+    ASSERT_EQ(manager->PoolCount(Type::BottleLandingSuccess), 2u);
+    ASSERT_EQ(holder->transform().childCount(), 2);
+    for (const engine::Transform* child : holder->transform().children())
+        EXPECT_FALSE(child->gameObject().activeSelf());
+
+    const std::size_t components = world.runtime().componentCount();
+    GameObject* a = manager->PlayEffect(Type::BottleLandingSuccess, {3.0f, 1.0f, 0.0f}, &anchor->transform());
+    GameObject* b = manager->PlayEffect(Type::BottleLandingSuccess, {0.0f, 0.0f, 0.0f}, &anchor->transform());
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(world.runtime().componentCount(), components) << "served from the pool";
+    EXPECT_EQ(a->transform().parent(), &anchor->transform());
+    ExpectNear(a->transform().position(), {3.0f, 1.0f, 0.0f});
+    ExpectNear(a->transform().localEulerAngles(), kTemplateEuler);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_TRUE(a->GetComponent<ParticleSystem>()->isPlaying());
+
+    EXPECT_NE(manager->PlayEffect(Type::BottleLandingSuccess, {}, &anchor->transform()), nullptr);
+    EXPECT_EQ(manager->PoolCount(Type::BottleLandingSuccess), 3u) << "beyond the warmed ones, one is built";
+    manager->Prewarm(Type::BottleLandingSuccess, 3, &holder->transform());
+    EXPECT_EQ(manager->PoolCount(Type::BottleLandingSuccess), 3u) << "live instances count, shown or not";
+
+    // After the scene is gone, warming again replaces the dead entries.
+    engine::Transform& next = LoadSceneWithAnchor("Battle2", {0.0f, 0.0f, 0.0f});
+    manager->Prewarm(Type::BottleLandingSuccess, 1, &next);
+    EXPECT_EQ(manager->PoolCount(Type::BottleLandingSuccess), 1u);
+    EXPECT_EQ(next.childCount(), 1);
+}
+
 TEST_F(EffectManagerTest, InstancesGoneWithTheirSceneAreDroppedAndReplaced) {
     engine::Transform& oldAnchor = LoadSceneWithAnchor("Battle", {0.0f, 0.0f, 0.0f});
     engine::Ref<GameObject> a = manager->PlayEffect(Type::BottleLandingSuccess, {}, &oldAnchor);
@@ -148,6 +188,12 @@ TEST_F(EffectManagerTest, TypeWithoutATemplateLogsItsNameAndSpawnsNothing) {
     EXPECT_EQ(world.log().Count(spdlog::level::err, "エフェクト[BattleWinLeftRight]が登録されていません。"),
               1);
     EXPECT_EQ(anchor.childCount(), 0);
+    EXPECT_EQ(world.runtime().componentCount(), components);
+    EXPECT_EQ(manager->PoolCount(Type::BattleWinLeftRight), 0u);
+
+    manager->Prewarm(Type::BattleWinLeftRight, 2, &anchor);
+    EXPECT_EQ(world.log().Count(spdlog::level::err, "エフェクト[BattleWinLeftRight]が登録されていません。"),
+              2);
     EXPECT_EQ(world.runtime().componentCount(), components);
     EXPECT_EQ(manager->PoolCount(Type::BattleWinLeftRight), 0u);
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and its benchmarks (Release, in build-bench), runs
+# every benchmark (under a virtual X server when there is no display) and ends with one table:
+# each target, its figure, the limit, and whether it is met. Arguments go to the benchmark
+# program (e.g. --benchmark_filter=Startup); FLIPDUEL_BENCH_BUILD picks another build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${FLIPDUEL_BENCH_BUILD:-build-bench}"
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLIPDUEL_WERROR=ON -DFLIPDUEL_SANITIZE=OFF \
+  -DFLIPDUEL_APP=ON -DFLIPDUEL_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target flipduel flipduel_bench flipduel_bare_window
+
+results="$build/bench-results.json"
+run=("$build/bench/flipduel_bench" --benchmark_out="$results" --benchmark_out_format=json "$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  run=(xvfb-run -a -s "-screen 0 720x1280x24" "${run[@]}")
+fi
+"${run[@]}"
+
+# What a player downloads: the program without its symbols, and the parameter assets.
+stripped="$(mktemp)"
+trap 'rm -f "$stripped"' EXIT
+strip -o "$stripped" "$build/flipduel"
+binary_bytes=$(stat -c %s "$stripped")
+asset_bytes=$(du -sb assets | cut -f1)
+
+# Every counter of the JSON results as "benchmark key value" lines; the format puts one key per line.
+counters=$(awk '
+  /"name":/ { name = $2; gsub(/[",]/, "", name) }
+  /"error_message":/ { sub(/^[^:]*: /, ""); print name, "error", $0 }
+  /^ *"[a-z_]+": [-0-9.e+]+,?$/ { key = $1; value = $2; gsub(/[":]/, "", key); gsub(/,/, "", value); print name, key, value }
+' "$results")
+counter() {  # benchmark-name-prefix key
+  awk -v prefix="$1" -v key="$2" 'index($1, prefix) == 1 && $2 == key { print $3; exit }' <<<"$counters"
+}
+skipped() {  # benchmark-name-prefix: why it did not run, if it did not
+  awk -v prefix="$1" 'index($1, prefix) == 1 && $2 == "error" { $1 = $2 = ""; print; exit }' <<<"$counters"
+}
+row() {  # target figure limit met
+  printf '| %-46s | %-58s | %-9s | %-4s |\n' "$1" "$2" "$3" "$4"
+}
+met() {  # value comparison limit
+  awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? v <= l : v == l; print ok ? "yes" : "no" }'
+}
+
+echo
+echo "Targets (Release build in $build; MB = 10^6 bytes)"
+row "target" "figure" "limit" "met"
+row "----" "----" "----" "----"
+
+ratio=$(counter BM_StartupVsBareWindow ratio)
+if [ -n "$ratio" ]; then
+  row "start-up to first interactive frame vs bare GL" \
+    "$(printf '%.2fx (game %.0f ms, bare %.0f ms)' "$ratio" "$(counter BM_StartupVsBareWindow game_ms)" \
+      "$(counter BM_StartupVsBareWindow bare_ms)")" "<= 1.25x" "$(met "$ratio" "<=" 1.25)"
+  clear=$(counter BM_StartupVsBareWindow ratio_clear)
+  row "  same, bare program only clearing its frame" \
+    "$(printf '%.2fx (bare %.0f ms)' "$clear" "$(counter BM_StartupVsBareWindow bare_clear_ms)")" \
+    "<= 1.25x" "$(met "$clear" "<=" 1.25)"
+else
+  why=$(skipped BM_StartupVsBareWindow)
+  row "start-up to first interactive frame vs bare GL" "not run${why:+:$why}" "<= 1.25x" "no"
+fi
+
+total_mb=$(awk -v b="$binary_bytes" -v a="$asset_bytes" 'BEGIN { printf "%.2f", (b + a) / 1e6 }')
+row "stripped binary + assets" \
+  "$(awk -v b="$binary_bytes" -v a="$asset_bytes" 'BEGIN { printf "%.2f MB (binary %.2f MB, assets %.3f MB)", (b + a) / 1e6, b / 1e6, a / 1e6 }')" \
+  "<= 3 MB" "$(met "$total_mb" "<=" 3)"
+
+peak=$(counter BM_WindowedMatchMemory peak_rss_mb)
+if [ -n "$peak" ]; then
+  row "peak RSS of a windowed match" \
+    "$(printf '%.1f MB (bare GL program alone: %.1f MB)' "$peak" "$(counter BM_WindowedMatchMemory bare_rss_mb)")" \
+    "<= 40 MB" "$(met "$peak" "<=" 40)"
+  own=$(counter BM_WindowedMatchMemory own_rss_mb)
+  row "  same, above the bare GL program" "$(printf '%.1f MB' "$own")" "<= 40 MB" "$(met "$own" "<=" 40)"
+else
+  why=$(skipped BM_WindowedMatchMemory)
+  row "peak RSS of a windowed match" "not run${why:+:$why}" "<= 40 MB" "no"
+fi
+
+allocs=$(counter BM_SteadyMatchAllocations allocs_per_battle_frame)
+if [ -n "$allocs" ]; then
+  row "heap allocations per battle frame" "$(printf '%g' "$allocs")" "0" "$(met "$allocs" "==" 0)"
+fi
