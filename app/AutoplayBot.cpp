@@ -1,12 +1,13 @@
 #include "app/AutoplayBot.h"
 
+#include "app/ButtonReach.h"
+
 #include <cmath>
 
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "game/battle/UIPowerGauge.h"
@@ -98,7 +99,7 @@ void AutoplayBot::PlaySetting(game::GameSettingUI& ui) {
     if (!ui.m_StartButton) return;
     // No fade covers the screen once start can be seen.
     if (m_SettingTaps.empty()) {
-        m_SeenFrames = IsHittable(*ui.m_StartButton) ? m_SeenFrames + 1 : 0;
+        m_SeenFrames = IsReachableAtItsCentre(*ui.m_StartButton) ? m_SeenFrames + 1 : 0;
         if (m_SeenFrames < kReactionFrames) return;
         PlanSettingTaps(ui);
     }
@@ -123,7 +124,7 @@ void AutoplayBot::PlanSettingTaps(const game::GameSettingUI& ui) {
 
 void AutoplayBot::PlayResult(game::UIResult& result) {
     if (m_TappedResult.Get() == &result || !result.m_NextButton) return;
-    m_SeenFrames = IsHittable(*result.m_NextButton) ? m_SeenFrames + 1 : 0;
+    m_SeenFrames = IsReachableAtItsCentre(*result.m_NextButton) ? m_SeenFrames + 1 : 0;
     if (m_SeenFrames >= kReactionFrames && TapIfVisible(*result.m_NextButton)) {
         m_TappedResult = &result;
         m_SeenFrames = 0;
@@ -204,23 +205,10 @@ bool AutoplayBot::IsReleasePoint(const game::UIPowerGauge& gauge, float cursorY)
 }
 
 bool AutoplayBot::TapIfVisible(const game::ButtonController& button) {
-    if (m_Finger.pressed() || !IsHittable(button)) return false;
+    if (m_Finger.pressed() || !IsReachableAtItsCentre(button)) return false;
     m_Finger.Press(ScreenCentre(*RectOf(button)));
     m_IsTapping = true;
     return true;
-}
-
-bool AutoplayBot::IsHittable(const game::ButtonController& button) const {
-    if (!button.isActiveAndEnabled() || RectOf(button) == nullptr) return false;
-    auto* events = engine::Runtime::Current().GetSubsystem<engine::EventSystem>();
-    if (events == nullptr) return false;
-    // What a finger would touch there: the button itself, or its label or icon.
-    const engine::GameObject* hit = events->RaycastTop(ScreenCentre(*RectOf(button)));
-    for (const engine::Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr;
-         t = t->parent()) {
-        if (t == &button.transform()) return true;
-    }
-    return false;
 }
 
 }  // namespace app

@@ -60,7 +60,6 @@ private:
     void PlayBattle(const game::UIPowerGauge& gauge);
     // Presses on the button if the screen shows it unobstructed there; false otherwise.
     bool TapIfVisible(const game::ButtonController& button);
-    [[nodiscard]] bool IsHittable(const game::ButtonController& button) const;
     void PlanSettingTaps(const game::GameSettingUI& ui);
     // Whether the strategy lifts the finger now, the cursor being about to stand at cursorY.
     [[nodiscard]] bool IsReleasePoint(const game::UIPowerGauge& gauge, float cursorY) const;

@@ -1,8 +1,8 @@
 #include "app/SettingScreenProbe.h"
 
+#include "app/ButtonReach.h"
+
 #include "engine/core/Engine.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/input/ButtonController.h"
 #include "game/scenes/GameSettingUI.h"
 #include "game/scenes/UISelector.h"
@@ -29,18 +29,7 @@ bool SettingScreenProbe::IsInteractive() {
 }
 
 bool SettingScreenProbe::TakesPress(const game::ButtonController* button) {
-    if (button == nullptr || !button->isActiveAndEnabled() || !button->IsButtonEnable()) return false;
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button->transform());
-    auto* events = engine::Runtime::Current().GetSubsystem<engine::EventSystem>();
-    if (rect == nullptr || events == nullptr) return false;
-    // The button itself or its label: the event goes up to the button either way. A fade cover
-    // that blocks touches is hit instead.
-    const engine::GameObject* hit = events->RaycastTop(rect->GetScreenRect().center());
-    for (const engine::Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr;
-         t = t->parent()) {
-        if (t == &button->transform()) return true;
-    }
-    return false;
+    return button != nullptr && button->IsButtonEnable() && IsReachableAtItsCentre(*button);
 }
 
 }  // namespace app

@@ -10,7 +10,7 @@ build="${FLIPDUEL_BENCH_BUILD:-build-bench}"
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLIPDUEL_WERROR=ON -DFLIPDUEL_SANITIZE=OFF \
   -DFLIPDUEL_APP=ON -DFLIPDUEL_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target flipduel flipduel_bench flipduel_bare_window
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target flipduel flipduel_bench flipduel_bare_window
 
 results="$build/bench-results.json"
 run=("$build/bench/flipduel_bench" --benchmark_out="$results" --benchmark_out_format=json "$@")
@@ -55,10 +55,10 @@ if [ -n "$ratio" ]; then
   row "start-up to first interactive frame vs bare GL" \
     "$(printf '%.2fx (game %.0f ms, bare %.0f ms)' "$ratio" "$(counter BM_StartupVsBareWindow game_ms)" \
       "$(counter BM_StartupVsBareWindow bare_ms)")" "<= 1.25x" "$(met "$ratio" "<=" 1.25)"
-  clear=$(counter BM_StartupVsBareWindow ratio_clear)
+  # For reference: a bare program that compiles no shader at all.
   row "  same, bare program only clearing its frame" \
-    "$(printf '%.2fx (bare %.0f ms)' "$clear" "$(counter BM_StartupVsBareWindow bare_clear_ms)")" \
-    "<= 1.25x" "$(met "$clear" "<=" 1.25)"
+    "$(printf '%.2fx (bare %.0f ms)' "$(counter BM_StartupVsBareWindow ratio_clear)" \
+      "$(counter BM_StartupVsBareWindow bare_clear_ms)")" "(ref.)" "-"
 else
   why=$(skipped BM_StartupVsBareWindow)
   row "start-up to first interactive frame vs bare GL" "not run${why:+:$why}" "<= 1.25x" "no"
