@@ -30,6 +30,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "game/data/SaveData.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
@@ -38,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using ::testing::HasSubstr;
+using testing_support::ReadFile;
 
 constexpr const char* kGoodSave = R"({"stage_clear_count":7,"stage_data":[{"level":0,"clear_count":7}]})";
 constexpr const char* kBadName = "savedata.json.bad";
@@ -116,13 +118,6 @@ private:
     fs::path m_Assets;
     fs::path m_Data;
 };
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder's entries by name, each with its bytes (a sub-folder with its own entries), so that a
 // file moved aside can be compared with what it was.

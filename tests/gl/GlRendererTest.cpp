@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
+#include "AllocationCount.h"
 #include "GlTestWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -21,32 +19,6 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
-
-// Counts this program's heap allocations, to hold the renderer to "nothing per frame". Not under
-// AddressSanitizer, which needs its own operator new to do its checks.
-#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
-#define FLIPDUEL_COUNTS_ALLOCATIONS 0
-#else
-#define FLIPDUEL_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-#if FLIPDUEL_COUNTS_ALLOCATIONS
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -332,7 +304,7 @@ TEST_F(GlRendererTest, AScreenshotIsThePngOfTheFrameTopRowFirst) {
 }
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
-    if (!FLIPDUEL_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    if (!gl_testing::IsCountingAllocations()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     MakeCamera();
     MakeBox({0, -1, 6}, {3, 0.2f, 2}, {0.6f, 0.4f, 0.2f, 1}, false);
     MakeBox({0, 0, 6}, {0.3f, 0.6f, 0.3f}, {0.5f, 0.7f, 1, 0.5f}, false);  // translucent
@@ -356,9 +328,9 @@ TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
         for (int i = 0; i < 60; ++i) {
             gauge.SetFillAmount(static_cast<float>(i % 10) / 10.0f);
             world->Step();
-            const long before = g_Allocations.load();
+            const long before = gl_testing::AllocationCount();
             renderer->Render();
-            during += g_Allocations.load() - before;
+            during += gl_testing::AllocationCount() - before;
         }
     }
     EXPECT_GT(renderer->lastFrameStats().particles, 0);

@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <sstream>
 #include <string>
+
+#include "platform/Screenshot.h"
+#include "platform/WindowRun.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool OnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ImageFree {
-    void operator()(unsigned char* pixels) const noexcept { stbi_image_free(pixels); }
-};
+using testing_support::IsOnPath;
+using testing_support::Screenshot;
+using testing_support::WindowRun;
 
 // Mean RGB of the top, middle and bottom thirds of a screenshot.
 using Bands = std::array<std::array<double, 3>, 3>;
@@ -44,34 +27,29 @@ struct Shot {
 };
 
 Shot Load(const fs::path& png) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const std::unique_ptr<unsigned char, ImageFree> pixels(
-        stbi_load(png.c_str(), &width, &height, &channels, 3));
+    const Screenshot screenshot(png);
     Shot shot;
-    if (!pixels) {
+    if (!screenshot.loaded()) {
         ADD_FAILURE() << "no readable PNG at " << png;
         return shot;
     }
+    const int width = screenshot.width();
+    const int height = screenshot.height();
     EXPECT_EQ(width, 540);
     EXPECT_EQ(height, 960);
-    std::set<std::uint32_t> colours;
     std::array<double, 3> count{};
     for (int y = 0; y < height; ++y) {
         const int band = y * 3 / height;
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels.get() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3;
+            const unsigned char* p = screenshot.pixel(x, y);
             for (int c = 0; c < 3; ++c) shot.bands[band][c] += p[c];
             count[band] += 1.0;
-            colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 |
-                           p[2]);
         }
     }
     for (int b = 0; b < 3; ++b) {
         for (int c = 0; c < 3; ++c) shot.bands[b][c] /= count[b];
     }
-    shot.colours = colours.size();
+    shot.colours = screenshot.DistinctColours(0, height);
     return shot;
 }
 
@@ -89,28 +67,22 @@ double LargestBandDifference(const Shot& a, const Shot& b) {
 // the battle's first throw, on the result screen, and back on the setting screen after it. Ticks
 // are fixed steps, so the moments do not depend on how fast the machine draws.
 TEST(WindowAutoplayScreenshotTest, TheBotPlaysAMatchThroughTheWindowsScreens) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const int display = 3000 + static_cast<int>(::getpid() % 20000) * 2 + 1;
-    const fs::path dir = fs::temp_directory_path() / ("flipduel-autoplay-" + std::to_string(display));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    if (!IsOnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const WindowRun run("flipduel-autoplay-", WindowRun::FirstDisplay(3000) + 1);
+    const fs::path& dir = run.folder();
     const struct {
         const char* name;
         int frame;
     } moments[] = {{"battle", 400}, {"result", 2175}, {"setting", 2275}};
     std::string shots;
     for (const auto& m : moments) {
-        shots += " --screenshot-at " + std::to_string(m.frame) + ":'" + (dir / m.name).string() + ".png'";
+        shots += " --screenshot-at " + std::to_string(m.frame) + ":" +
+                 WindowRun::Quoted(dir / (std::string(m.name) + ".png"));
     }
-    const fs::path log = dir / "log.txt";
-    const std::string command = std::string("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
-                                FLIPDUEL_LSAN_SUPPRESSIONS + " xvfb-run -a -n " + std::to_string(display) +
-                                " -s '-screen 0 720x1280x24' '" + FLIPDUEL_EXECUTABLE +
-                                "' --autoplay=perfect --seed 1 --frames 2280" + shots + " --data-dir '" +
-                                dir.string() + "' > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = ReadFile(log);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const WindowRun::Outcome outcome = run.Run("--autoplay=perfect --seed 1 --frames 2280" + shots +
+                                               " --data-dir " + WindowRun::Quoted(dir));
+    const std::string& output = outcome.output;
+    ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << output;
     EXPECT_EQ(output.find("OpenGL error"), std::string::npos) << output;
 
     const Shot battle = Load(dir / "battle.png");
@@ -130,21 +102,16 @@ TEST(WindowAutoplayScreenshotTest, TheBotPlaysAMatchThroughTheWindowsScreens) {
 
 // A timed screenshot past the run's end is an error rather than a silently missing file.
 TEST(WindowAutoplayScreenshotTest, AScreenshotThatTheRunNeverReachesFails) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const int display = 3000 + static_cast<int>(::getpid() % 20000) * 2;
-    const fs::path dir = fs::temp_directory_path() / ("flipduel-late-shot-" + std::to_string(display));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path log = dir / "log.txt";
-    const std::string command =
-        std::string("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") + FLIPDUEL_LSAN_SUPPRESSIONS +
-        " xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 720x1280x24' '" + FLIPDUEL_EXECUTABLE +
-        "' --frames 5 --screenshot-at 3:'" + (dir / "early.png").string() + "' --screenshot-at 50:'" +
-        (dir / "late.png").string() + "' --data-dir '" + dir.string() + "' > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = ReadFile(log);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    if (!IsOnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const WindowRun run("flipduel-late-shot-", WindowRun::FirstDisplay(3000));
+    const fs::path& dir = run.folder();
+    const WindowRun::Outcome outcome =
+        run.Run("--frames 5 --screenshot-at 3:" + WindowRun::Quoted(dir / "early.png") +
+                " --screenshot-at 50:" + WindowRun::Quoted(dir / "late.png") + " --data-dir " +
+                WindowRun::Quoted(dir));
+    const std::string& output = outcome.output;
+    ASSERT_TRUE(outcome.exited) << output;
+    EXPECT_EQ(outcome.exitCode, 1) << output;
     EXPECT_TRUE(fs::exists(dir / "early.png")) << output;
     EXPECT_FALSE(fs::exists(dir / "late.png"));
     EXPECT_NE(output.find("before tick 50"), std::string::npos) << output;

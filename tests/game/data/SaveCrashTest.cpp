@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,33 +19,18 @@
 #include "game/data/SaveData.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SaveLoopProcess.h"
+#include "support/TestFiles.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::SaveDataManager;
+using testing_support::FolderEntries;
+using testing_support::ReadFile;
 using testing_support::SaveLoopProcess;
 using testing_support::TestWorld;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::WriteFile;
 
 // What a killed save left in the data folder.
 struct Leftovers {

@@ -1,9 +1,6 @@
 #include "game/data/SaveDataManager.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,35 +13,20 @@
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
 #include "game/framework/Startup.h"
+#include "support/TestFiles.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::SaveDataManager;
+using testing_support::FolderEntries;
+using testing_support::ReadFile;
 using testing_support::TestWorld;
+using testing_support::WriteFile;
 
 constexpr const char* kExample =
     R"({"stage_clear_count":3,"stage_data":[{"level":0,"clear_count":2},{"level":2,"clear_count":1}]})";
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<std::string> Warnings(const engine::LogCapture& log) {
     std::vector<std::string> lines;
