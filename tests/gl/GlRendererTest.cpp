@@ -304,7 +304,8 @@ TEST_F(GlRendererTest, AScreenshotIsThePngOfTheFrameTopRowFirst) {
 }
 
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
-    if (!gl_testing::IsCountingAllocations()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    if (!gl_testing::IsCountingAllocations())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     MakeCamera();
     MakeBox({0, -1, 6}, {3, 0.2f, 2}, {0.6f, 0.4f, 0.2f, 1}, false);
     MakeBox({0, 0, 6}, {0.3f, 0.6f, 0.3f}, {0.5f, 0.7f, 1, 0.5f}, false);  // translucent
