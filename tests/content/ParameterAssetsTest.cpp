@@ -295,20 +295,36 @@ TEST_F(ParameterAssetsTest, EachInvalidAssetNamesFileFieldAndRule) {
          "m_Effects[1].m_Template: no object template is registered as \"EffectRainbow\""},
         {kEffect, [](json& j) { j["m_Effects"][1]["m_Template"] = ""; },
          "m_Effects[1].m_Template: must name an object template"},
-        {kEffect, [](json& j) { j["m_Effects"][5].erase("m_Template"); }, "m_Effects[5].m_Template: is required"},
+        {kEffect, [](json& j) { j["m_Effects"][5].erase("m_Template"); },
+         "m_Effects[5].m_Template: is required"},
         {kTouch, [](json& j) { j["m_FlickMaxTime"] = 0; }, "m_FlickMaxTime: must be greater than 0 (is 0)"},
-        {kTouch, [](json& j) { j["m_SwipeMinRange"] = {50, 0}; },
+        {kTouch,
+         [](json& j) {
+             j["m_SwipeMinRange"] = {50, 0};
+         },
          "m_SwipeMinRange: must be greater than 0 on both axes (is [50, 0])"},
-        {kTouch, [](json& j) { j["m_FlickMinRange"] = {-30, 30}; },
+        {kTouch,
+         [](json& j) {
+             j["m_FlickMinRange"] = {-30, 30};
+         },
          "m_FlickMinRange: must be greater than 0 on both axes (is [-30, 30])"},
-        {kTouch, [](json& j) { j["m_SwipeMinRange"] = {50, 50, 50}; },
+        {kTouch,
+         [](json& j) {
+             j["m_SwipeMinRange"] = {50, 50, 50};
+         },
          "m_SwipeMinRange: must be an array of 2 numbers [x, y]"},
         {kTouch, [](json& j) { j["m_FlickMinRange"] = 30; }, "m_FlickMinRange: must be an array (is 30)"},
-        {kTouch, [](json& j) { j["m_SwipeMaxRange"] = {50, 50}; }, "m_SwipeMaxRange: is not a field of this asset"},
+        {kTouch,
+         [](json& j) {
+             j["m_SwipeMaxRange"] = {50, 50};
+         },
+         "m_SwipeMaxRange: is not a field of this asset"},
         {kBoot, [](json& j) { j.erase("m_ReleaseSceneName"); },
          "m_ReleaseSceneName: must name the scene that follows boot"},
-        {kGauge, [](json& j) { j["m_FadeoutDuration"] = 0; }, "m_FadeoutDuration: must be greater than 0 (is 0)"},
-        {kGauge, [](json& j) { j["m_SuccessDatas"].erase(1); }, "m_SuccessDatas: needs at least 2 entries (has 1)"},
+        {kGauge, [](json& j) { j["m_FadeoutDuration"] = 0; },
+         "m_FadeoutDuration: must be greater than 0 (is 0)"},
+        {kGauge, [](json& j) { j["m_SuccessDatas"].erase(1); },
+         "m_SuccessDatas: needs at least 2 entries (has 1)"},
         {kGauge, [](json& j) { j["m_SuccessDatas"][0]["m_WaterDatas"] = json::array({json::object()}); },
          "m_SuccessDatas[0].m_WaterDatas: needs at least 9 entries (has 1)"},
         {kGauge, [](json& j) { j["m_SuccessDatas"][1]["m_WaterDatas"][3]["m_SuccessRate"] = 0.4; },
