@@ -30,6 +30,7 @@ asset_bytes=$(du -sb assets | cut -f1)
 counters=$(awk '
   /"name":/ { name = $2; gsub(/[",]/, "", name) }
   /"error_message":/ { sub(/^[^:]*: /, ""); print name, "error", $0 }
+  /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit); print name, "time_unit", unit }
   /^ *"[a-z_]+": [-0-9.e+]+,?$/ { key = $1; value = $2; gsub(/[":]/, "", key); gsub(/,/, "", value); print name, key, value }
 ' "$results")
 counter() {  # benchmark-name-prefix key
@@ -41,14 +42,35 @@ skipped() {  # benchmark-name-prefix: why it did not run, if it did not
 row() {  # target figure limit met
   printf '| %-46s | %-58s | %-9s | %-4s |\n' "$1" "$2" "$3" "$4"
 }
+time_ms() {  # benchmark-name-prefix: its real time per iteration in milliseconds
+  local t unit
+  t=$(counter "$1" real_time)
+  unit=$(counter "$1" time_unit)
+  [ -n "$t" ] || return 0
+  awk -v t="$t" -v u="$unit" 'BEGIN { f = (u == "ns") ? 1e-6 : (u == "us") ? 1e-3 : (u == "s") ? 1e3 : 1; printf "%.4g", t * f }'
+}
 met() {  # value comparison limit
-  awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? v <= l : v == l; print ok ? "yes" : "no" }'
+  awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? (v <= l) : (op == ">=") ? (v >= l) : (v == l); print ok ? "yes" : "no" }'
 }
 
 echo
 echo "Targets (Release build in $build; MB = 10^6 bytes)"
 row "target" "figure" "limit" "met"
 row "----" "----" "----" "----"
+
+battle=$(time_ms BM_BattleFrame)
+[ -n "$battle" ] && row "game + physics CPU of one battle frame" "$battle ms" "<= 0.1 ms" "$(met "$battle" "<=" 0.1)"
+speed=$(counter BM_HeadlessMatch x_realtime)
+[ -n "$speed" ] && row "headless match vs real time" "$(printf '%.0fx' "$speed")" ">= 1000x" "$(met "$speed" ">=" 1000)"
+startup=$(time_ms BM_HeadlessStartup)
+[ -n "$startup" ] && row "headless start-up to the setting screen" "$startup ms" "<= 20 ms" "$(met "$startup" "<=" 20)"
+frame=$(time_ms BM_RenderedFrame)
+if [ -n "$frame" ]; then
+  row "rendered frame at 540x960, software GL" "$frame ms" "<= 8 ms" "$(met "$frame" "<=" 8)"
+else
+  why=$(skipped BM_RenderedFrame)
+  row "rendered frame at 540x960, software GL" "not run${why:+:$why}" "<= 8 ms" "no"
+fi
 
 ratio=$(counter BM_StartupVsBareWindow ratio)
 if [ -n "$ratio" ]; then
