@@ -38,18 +38,6 @@ void ReportSaveData(std::ostream& out) {
         << save->SaveData().stage_clear_count << " matches won\n";
 }
 
-// The match record outlives a Runtime within one process; a run starts from the choices of a
-// fresh one, as the app does when it is launched.
-void ResetMatchRecord(content::ParameterAssets& assets) {
-    const game::GameTemporaryParam fresh(assets.gameLevelDesignParam());
-    game::GameTemporaryParam& record = assets.gameTemporaryParam();
-    record.SetEnemyLevelIdx(fresh.EnemyLevelIdx());
-    record.SetNeedWinSuccessCountIdx(fresh.NeedWinSuccessCountIdx());
-    record.SetBottleTypeIdx(fresh.BottleTypeIdx());
-    record.SetWaterIdx(fresh.WaterIdx());
-    record.ResetBattleParam();
-}
-
 int FrameLimit(const CommandLine& options) {
     if (options.frames > 0) return options.frames;
     // Many matches would overflow the product; the run then simply has no practical limit.
@@ -81,7 +69,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     ReportSaveData(out);
     out << "self-check passed\n";
 
-    ResetMatchRecord(*assets);
+    // The match record outlives a Runtime within one process; a run starts as a launched app.
+    assets->gameTemporaryParam().ResetToFirstChoices();
     engine::SceneManager& scenes = runtime.sceneManager();
     if (!LoadStartScene(scenes, options.startScene, err)) return 2;
     runtime.FlushEndOfFrame();

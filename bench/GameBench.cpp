@@ -43,13 +43,7 @@ public:
         content::RegisterContent();
         content::ParameterAssets& assets = content::ParameterAssets::Load();
         // The match record outlives a Runtime; each run starts from the app's first choices.
-        const game::GameTemporaryParam fresh(assets.gameLevelDesignParam());
-        game::GameTemporaryParam& record = assets.gameTemporaryParam();
-        record.SetEnemyLevelIdx(fresh.EnemyLevelIdx());
-        record.SetNeedWinSuccessCountIdx(fresh.NeedWinSuccessCountIdx());
-        record.SetBottleTypeIdx(fresh.BottleTypeIdx());
-        record.SetWaterIdx(fresh.WaterIdx());
-        record.ResetBattleParam();
+        assets.gameTemporaryParam().ResetToFirstChoices();
         game::StartupAccess::Initialize();
     }
 

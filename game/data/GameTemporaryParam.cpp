@@ -140,4 +140,13 @@ void GameTemporaryParam::ResetBattleParam() {
     SetNextBottle(false);
 }
 
+void GameTemporaryParam::ResetToFirstChoices() {
+    const GameTemporaryParam fresh(*m_GameLevelDesignParam);
+    m_EnemyLevelIdx = fresh.m_EnemyLevelIdx;
+    m_NeedWinSuccessCountIdx = fresh.m_NeedWinSuccessCountIdx;
+    m_BottleTypeIdx = fresh.m_BottleTypeIdx;
+    m_WaterIdx = fresh.m_WaterIdx;
+    ResetBattleParam();
+}
+
 }  // namespace game

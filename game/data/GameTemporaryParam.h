@@ -96,6 +96,9 @@ public:
     void SetNextBottle(bool isPlayer);
     // Clears the counts and the bottles for a new match; the four choices stay.
     void ResetBattleParam();
+    // The four choices back to those of a new record, and the match cleared: the record outlives
+    // a Runtime, and a run starts from the choices the app has when it is launched.
+    void ResetToFirstChoices();
 
 private:
     const GameLevelDesignParam* m_GameLevelDesignParam;

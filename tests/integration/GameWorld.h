@@ -24,13 +24,7 @@ public:
     // A data folder other than the world's own is used from before the save data loads.
     explicit GameWorld(const std::filesystem::path& dataDir = {})
         : assets(Prepare(dataDir)), record(assets.gameTemporaryParam()) {
-        // The record outlives a Runtime; a fresh one holds the app's first choices.
-        const game::GameTemporaryParam fresh(assets.gameLevelDesignParam());
-        record.SetEnemyLevelIdx(fresh.EnemyLevelIdx());
-        record.SetNeedWinSuccessCountIdx(fresh.NeedWinSuccessCountIdx());
-        record.SetBottleTypeIdx(fresh.BottleTypeIdx());
-        record.SetWaterIdx(fresh.WaterIdx());
-        record.ResetBattleParam();
+        record.ResetToFirstChoices();
         game::StartupAccess::Initialize();
     }
 

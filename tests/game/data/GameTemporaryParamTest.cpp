@@ -315,6 +315,28 @@ TEST_F(GameTemporaryParamTest, ResetClearsTheMatchInOrderAndKeepsTheChoices) {
     EXPECT_EQ(record.EnemyWaterIdx(), 6);
 }
 
+TEST_F(GameTemporaryParamTest, ResetToFirstChoicesGivesTheChoicesAndTheMatchOfANewRecord) {
+    record.SetEnemyLevelIdx(2);
+    record.SetNeedWinSuccessCountIdx(1);
+    record.SetBottleTypeIdx(1);
+    record.SetWaterIdx(6);
+    record.SetIsStartBattle(true);
+    SetAfterLanding(2, 1);
+    record.SetPlayerSuccessCount(2);
+
+    record.ResetToFirstChoices();
+
+    const GameTemporaryParam fresh(rules);
+    EXPECT_EQ(record.EnemyLevelIdx(), fresh.EnemyLevelIdx());
+    EXPECT_EQ(record.NeedWinSuccessCountIdx(), fresh.NeedWinSuccessCountIdx());
+    EXPECT_EQ(record.BottleTypeIdx(), fresh.BottleTypeIdx());
+    EXPECT_EQ(record.WaterIdx(), fresh.WaterIdx());
+    EXPECT_FALSE(record.IsStartBattle());
+    EXPECT_EQ(record.PlayerSuccessCount(), 0);
+    EXPECT_EQ(record.PlayerSuccessCountAfterLanding(), 0);
+    EXPECT_EQ(record.EnemySuccessCountAfterLanding(), 0);
+}
+
 TEST_F(GameTemporaryParamTest, ResetOnRandomWaterGivesBothSidesADrawnVolume) {
     engine::Random::InitState(7);
     record.SetWaterIdx(9);
