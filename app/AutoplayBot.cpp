@@ -2,6 +2,7 @@
 
 #include "app/ButtonReach.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentCast.h"
@@ -103,13 +104,22 @@ void AutoplayBot::PlaySetting(game::GameSettingUI& ui) {
         if (m_SeenFrames < kReactionFrames) return;
         PlanSettingTaps(ui);
     }
+    if (!m_SettingError.empty()) return;
+    if (const game::ButtonController* arrow = NextChoiceArrow(ui)) {
+        if (TapIfVisible(*arrow)) ++m_ChoiceTaps;
+        return;
+    }
     if (m_SettingStep >= m_SettingTaps.size()) return;
     const game::ButtonController* button = m_SettingTaps[m_SettingStep].Get();
     if (button == nullptr || TapIfVisible(*button)) ++m_SettingStep;
 }
 
 void AutoplayBot::PlanSettingTaps(const game::GameSettingUI& ui) {
-    if (m_Strategy == Strategy::Random && ui.m_SelectorParent) {
+    m_Targets.clear();
+    m_ChoiceTaps = 0;
+    if (m_ChooseSettings) {
+        m_Targets = m_ChooseSettings();
+    } else if (m_Strategy == Strategy::Random && ui.m_SelectorParent) {
         for (const engine::Transform* child : ui.m_SelectorParent->children()) {
             const auto* row = child->gameObject().GetComponent<game::UISelector>();
             if (row == nullptr || !row->gameObject().activeInHierarchy()) continue;
@@ -120,6 +130,45 @@ void AutoplayBot::PlanSettingTaps(const game::GameSettingUI& ui) {
         }
     }
     m_SettingTaps.push_back(ui.m_StartButton);
+}
+
+const game::ButtonController* AutoplayBot::NextChoiceArrow(const game::GameSettingUI& ui) {
+    if (m_Targets.empty() || !ui.m_SelectorParent) return nullptr;
+    // Each choice is at most half a row away; more taps than all the rows' choices is a row
+    // that does not step as its texts say.
+    std::size_t allChoices = 0;
+    for (const SettingTarget& target : m_Targets) allChoices += target.texts.size();
+    if (static_cast<std::size_t>(m_ChoiceTaps) > allChoices) {
+        m_SettingError = "the setting screen did not reach the choices asked for";
+        return nullptr;
+    }
+    for (const SettingTarget& target : m_Targets) {
+        const game::UISelector* row = nullptr;
+        for (const engine::Transform* child : ui.m_SelectorParent->children()) {
+            const auto* candidate = child->gameObject().GetComponent<game::UISelector>();
+            if (candidate != nullptr && candidate->gameObject().activeInHierarchy() &&
+                candidate->m_TitleText && candidate->m_TitleText->text() == target.title) {
+                row = candidate;
+                break;
+            }
+        }
+        if (row == nullptr || !row->m_ContentText) {
+            m_SettingError = "the setting screen shows no row \"" + target.title + "\"";
+            return nullptr;
+        }
+        const std::string& shown = row->m_ContentText->text();
+        const auto at = std::find(target.texts.begin(), target.texts.end(), shown);
+        if (at == target.texts.end()) {
+            m_SettingError =
+                "the row \"" + target.title + "\" shows \"" + shown + "\", which is none of its choices";
+            return nullptr;
+        }
+        const int count = static_cast<int>(target.texts.size());
+        const int right = (target.index - static_cast<int>(at - target.texts.begin()) + count) % count;
+        if (right == 0) continue;
+        return (right <= count - right ? row->m_RButton : row->m_LButton).Get();
+    }
+    return nullptr;
 }
 
 void AutoplayBot::PlayResult(game::UIResult& result) {

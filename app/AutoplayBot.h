@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace app {
 
 // Plays the player's side the way a person would, through engine::Input only: between two ticks
 // it looks at what the last one left on the screen and sets the input of the next. On the setting
-// screen it taps the arrows it sees (at random for Random, none otherwise) and then start; in the
+// screen it taps the arrows it sees (towards the choices it was given; without any, at random for
+// Random and none otherwise) and then start; in the
 // battle it presses once the power gauge shows, swipes up at once and lifts the finger when the
 // cursor it watches will stand where the strategy wants it; on the result screen it taps next.
 // It reads only the widgets' on-screen rectangles and visibility, never the match's internals.
@@ -37,7 +40,22 @@ public:
     // "perfect", "random" or "miss".
     [[nodiscard]] static std::optional<Strategy> ParseStrategy(std::string_view name) noexcept;
 
+    // A choice to reach on the setting screen: the row with this title is stepped with its arrows
+    // until it shows texts[index]. The texts are the row's, in the order its right arrow steps.
+    struct SettingTarget {
+        std::string title;
+        std::vector<std::string> texts;
+        int index = 0;
+    };
+    using ChooseSettings = std::function<std::vector<SettingTarget>()>;
+
     explicit AutoplayBot(Strategy strategy);
+
+    // Asked once per visit of the setting screen for the choices to make there.
+    void SetSettingChoices(ChooseSettings choose) { m_ChooseSettings = std::move(choose); }
+    // Why a choice could not be reached (a missing row, a text not in its list); empty while
+    // all is well. The bot then stays on the setting screen.
+    [[nodiscard]] const std::string& settingError() const noexcept { return m_SettingError; }
 
     // Call once before each tick.
     void Update();
@@ -61,6 +79,8 @@ private:
     // Presses on the button if the screen shows it unobstructed there; false otherwise.
     bool TapIfVisible(const game::ButtonController& button);
     void PlanSettingTaps(const game::GameSettingUI& ui);
+    // The arrow that brings a row one step nearer its target; null once every row shows it.
+    [[nodiscard]] const game::ButtonController* NextChoiceArrow(const game::GameSettingUI& ui);
     // Whether the strategy lifts the finger now, the cursor being about to stand at cursorY.
     [[nodiscard]] bool IsReleasePoint(const game::UIPowerGauge& gauge, float cursorY) const;
 
@@ -77,6 +97,10 @@ private:
     engine::Ref<game::GameSettingUI> m_SettingUI;  // the setting screen the plan was made for
     std::vector<engine::Ref<game::ButtonController>> m_SettingTaps;
     std::size_t m_SettingStep = 0;
+    ChooseSettings m_ChooseSettings;
+    std::vector<SettingTarget> m_Targets;  // for this visit of the setting screen
+    int m_ChoiceTaps = 0;                  // arrow taps towards them so far
+    std::string m_SettingError;
     engine::Ref<game::UIResult> m_TappedResult;  // the result screen already dismissed
     int m_SeenFrames = 0;                        // ticks the button to tap first has been in view
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <tuple>
 #include <utility>
 
+#include <unistd.h>
+
 namespace app {
 
 namespace {
@@ -21,6 +25,8 @@ namespace {
 constexpr const char* kDescription = "flipduel: a bottle-flip duel against the computer.";
 // Larger than any display; beyond this SDL and the GL driver fail in their own ways.
 constexpr int kMaxWindowSize = 16384;
+// Far more than any machine's cores; each worker is a whole game.
+constexpr int kMaxJobs = 256;
 
 // The whole text as a decimal number within [min, max]; no sign for unsigned types, no spaces.
 template <class T>
@@ -78,7 +84,61 @@ std::string CheckDataFolder(const std::string& value) {
     return {};
 }
 
+// A picture is written only when the run ends: a folder that is missing or closed to writing
+// would lose it after the whole run.
+std::string CheckScreenshotFolder(const std::string& file) {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(folder, ignored);
+    if (!std::filesystem::exists(status)) return "the folder " + folder.string() + " does not exist";
+    if (!std::filesystem::is_directory(status)) return folder.string() + " is a file, not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written";
+    return {};
+}
+
+// "all", or strategies separated by commas.
+std::vector<std::string> SplitStrategies(const std::string& text) {
+    if (text == "all") return {"perfect", "random", "miss"};
+    std::vector<std::string> names;
+    for (std::size_t begin = 0;;) {
+        const std::size_t comma = text.find(',', begin);
+        names.push_back(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+        if (comma == std::string::npos) break;
+        begin = comma + 1;
+    }
+    return names;
+}
+
+std::string CheckStrategies(const std::string& value) {
+    std::vector<std::string> seen;
+    for (const std::string& name : SplitStrategies(value)) {
+        if (name != "perfect" && name != "random" && name != "miss")
+            return name + " not in {perfect,random,miss}, all or a list such as perfect,miss";
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) return name + " is named twice";
+        seen.push_back(name);
+    }
+    return {};
+}
+
+// The report is written at the end of a long run: its folder must be there to take it.
+std::string CheckReportFile(const std::string& file) {
+    if (std::filesystem::is_directory(file)) return file + " is a folder";
+    return CheckScreenshotFolder(file);
+}
+
+bool IsAll(const std::string& choice) {
+    return choice.size() == 3 && std::tolower(static_cast<unsigned char>(choice[0])) == 'a' &&
+           std::tolower(static_cast<unsigned char>(choice[1])) == 'l' &&
+           std::tolower(static_cast<unsigned char>(choice[2])) == 'l';
+}
+
 }  // namespace
+
+bool CommandLine::IsBalanceRun() const {
+    return sweep || strategies.size() > 1 || IsAll(level) || IsAll(lead) || IsAll(bottle) || IsAll(water);
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{kDescription, "flipduel"};
@@ -99,12 +159,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
            "--frames", options.frames,
            "Ticks to run: headless, after start-up; with the window, before exiting (0: until closed)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame drawn to this PNG file on exit");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame drawn to this PNG file on exit")
+        ->check(CLI::Validator(CheckScreenshotFolder, "FILE"));
     std::vector<std::string> timed;
     cli.add_option("--screenshot-at", timed, "Write the frame drawn at tick FRAME to FILE (repeatable)")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
-                if (ParseTimedScreenshot(value)) return {};
+                if (const auto shot = ParseTimedScreenshot(value)) return CheckScreenshotFolder(shot->file);
                 return "expected FRAME:FILE with a frame from 1 to " +
                        std::to_string(std::numeric_limits<int>::max()) + ", got " + value;
             },
@@ -120,10 +181,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             },
             "WxH"));
     cli.add_flag("--notch", options.notch, "Keep a simulated phone notch and home bar out of the safe area");
-    cli.add_option("--autoplay", options.autoplay, "Let a bot play the player's side")
-        ->check(CLI::IsMember({"perfect", "random", "miss"}));
-    cli.add_option("--matches", options.matches, "Stop once this many matches have finished")
+    cli.add_option("--autoplay", options.autoplay,
+                   "Let a bot play the player's side: perfect, random or miss; for a balance run several, "
+                   "as all or a list such as perfect,miss")
+        ->check(CLI::Validator(CheckStrategies, "STRATEGY"));
+    cli.add_option("--matches", options.matches,
+                   "Stop once this many matches have finished (a balance run: per combination)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    const std::pair<const char*, std::string*> choiceFlags[] = {{"--level", &options.level},
+                                                                {"--lead", &options.lead},
+                                                                {"--bottle", &options.bottle},
+                                                                {"--water", &options.water}};
+    for (const auto& [flag, value] : choiceFlags) {
+        cli.add_option(flag, *value,
+                       "The bot's choice on the setting screen: its text (any case), #N (the Nth), random, "
+                       "or all (a balance run)");
+    }
+    cli.add_flag("--sweep", options.sweep,
+                 "A balance run over every level, lead, bottle and water not given");
+    cli.add_option("--report", options.report, "A balance run writes one CSV row per match to this file")
+        ->check(CLI::Validator(CheckReportFile, "FILE"));
+    cli.add_option("--jobs", options.jobs, "Worker processes of a balance run (default: one per core)")
+        ->check(WholeNumber(1, kMaxJobs));
     cli.add_option("--start-scene", options.startScene, "The scene the game starts at")
         ->check(CLI::IsMember({"Boot", "Debug"}));
     cli.add_flag("--exit-when-interactive", options.exitWhenInteractive,
@@ -144,6 +223,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         // One line: a script that runs the game reads its error as one.
         return {std::nullopt, 2, std::string("flipduel: ") + e.what() + "; see --help"};
+    }
+    // Headless, these would be ignored without a word: a missing picture is found out too late.
+    if (options.headless) {
+        for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch"}) {
+            if (cli.count(flag) > 0)
+                return {std::nullopt, 2,
+                        std::string("flipduel: ") + flag + " needs a window; leave out --headless"};
+        }
+    }
+    const auto fail = [](const std::string& message) {
+        return ParseResult{std::nullopt, 2, "flipduel: " + message};
+    };
+    if (!options.autoplay.empty()) options.strategies = SplitStrategies(options.autoplay);
+    if (options.IsBalanceRun()) {
+        if (options.autoplay.empty())
+            return fail("a balance run needs --autoplay: the bot plays its matches");
+        if (!options.headless) return fail("a balance run plays headless; add --headless");
+        if (options.frames > 0)
+            return fail("--frames does not apply to a balance run; --matches counts per combination");
+    } else {
+        const char* needsBalance = options.report ? "--report" : cli.count("--jobs") > 0 ? "--jobs" : nullptr;
+        if (needsBalance != nullptr)
+            return fail(std::string(needsBalance) +
+                        " needs a balance run (all in a choice, --sweep or several strategies)");
+    }
+    for (const auto& [flag, value] : choiceFlags) {
+        if (!value->empty() && options.autoplay.empty())
+            return fail(std::string(flag) +
+                        " needs --autoplay: the bot makes the choice on the setting screen");
+        if (options.sweep && value->empty()) *value = "all";
     }
     if (const auto size = ParseWindowSize(window))
         std::tie(options.windowWidth, options.windowHeight) = *size;

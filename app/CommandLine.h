@@ -15,13 +15,30 @@ struct CommandLine {
     std::string assetDir;
     std::string logLevel = "warning";
     std::optional<std::uint64_t> seed;
-    int frames = 0;                   // ticks to run: headless after the self-check, windowed before exiting
-    std::string appEvents = "ok";     // "fail": the local app-events service refuses to initialise
-    std::string autoplay;             // "perfect", "random" or "miss": a bot plays the player's side
-    int matches = 0;                  // stop once this many matches have finished (0: no limit)
+    int frames = 0;                // ticks to run: headless after the self-check, windowed before exiting
+    std::string appEvents = "ok";  // "fail": the local app-events service refuses to initialise
+    std::string autoplay;          // "perfect", "random" or "miss": a bot plays the player's side
+    // The strategies --autoplay names: one, or for a balance run several ("all", "perfect,miss").
+    std::vector<std::string> strategies;
+    int matches =
+        0;  // stop once this many matches have finished (0: no limit); per combination in a balance run
     std::string startScene = "Boot";  // "Debug": start at the debug entry scene
     // Stop once the setting screen first takes input: windowed, right after that frame is shown.
     bool exitWhenInteractive = false;
+
+    // The setting screen's choices for the bot to make, as given: a choice's text, "#N", "random"
+    // or "all" (empty: the screen's own). --sweep gives "all" to each one not given.
+    std::string level;
+    std::string lead;
+    std::string bottle;
+    std::string water;
+    bool sweep = false;
+    std::optional<std::string> report;  // a balance run's CSV, one row per match
+    int jobs = 0;                       // a balance run's worker processes (0: one per core)
+
+    // Every combination of the choices, each match on its own seed: asked for by "all" in a
+    // choice, by --sweep or by several strategies.
+    [[nodiscard]] bool IsBalanceRun() const;
 
     // The window (ignored headless).
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn

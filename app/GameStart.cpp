@@ -1,6 +1,12 @@
 #include "app/GameStart.h"
 
+#include <cstdint>
 #include <ostream>
+#include <random>
+#include <utility>
+
+#include "app/ChoicePlan.h"
+#include "app/MatchReporter.h"
 
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
@@ -41,6 +47,27 @@ content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& 
         return nullptr;
     }
     return assets;
+}
+
+bool PlanChoices(const CommandLine& options, const content::ParameterAssets& assets, AutoplayBot* bot,
+                 MatchReporter& matches, std::ostream& err) {
+    std::string error;
+    std::optional<ChoicePlan> plan = ChoicePlan::FromOptions(options, assets.gameLevelDesignParam(), error);
+    if (!plan) {
+        err << error << "\n";
+        return false;
+    }
+    if (bot == nullptr || plan->empty()) return true;
+    // Random picks follow the seed, apart from the game's own generator: a match replayed with
+    // the picks written out plays the same.
+    std::uint64_t pickState = options.seed ? *options.seed ^ 0x5EEDC40153ull : std::random_device{}();
+    bot->SetSettingChoices([plan = std::move(*plan), pickState, &matches]() mutable {
+        std::array<bool, 4> picked{};
+        std::vector<AutoplayBot::SettingTarget> targets = plan.Targets(pickState, picked);
+        matches.SetPickedAtRandom(picked);
+        return targets;
+    });
+    return true;
 }
 
 bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err) {

@@ -16,6 +16,8 @@ class SceneManager;
 
 namespace app {
 
+class MatchReporter;
+
 // The start-up steps the headless and the windowed runs share. Each reports its failure on `err`
 // in one line and returns false or null.
 
@@ -25,6 +27,11 @@ namespace app {
 
 // Registers the content, then loads the parameter assets that name it; null for an invalid asset.
 [[nodiscard]] content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err);
+
+// Gives the bot the choices the command line asks for on the setting screen, each match's random
+// picks told to `matches`; false for a flag that names no choice of the rule book.
+[[nodiscard]] bool PlanChoices(const CommandLine& options, const content::ParameterAssets& assets,
+                               AutoplayBot* bot, MatchReporter& matches, std::ostream& err);
 
 // Requests the first scene; false when no scene has that name.
 [[nodiscard]] bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err);

@@ -50,7 +50,8 @@ int FrameLimit(const CommandLine& options) {
 
 }  // namespace
 
-int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err,
+                std::vector<MatchResult>* results) {
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
@@ -64,6 +65,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     std::string summary = assets->Summary();
     if (!summary.empty() && summary.back() != '\n') summary += '\n';
     out << "assets: " << assets->directory().string() << "\n" << summary;
+    MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
+    if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
 
     game::StartupAccess::Initialize();
     ReportSaveData(out);
@@ -75,11 +78,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     if (!LoadStartScene(scenes, options.startScene, err)) return 2;
     runtime.FlushEndOfFrame();
 
-    MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
     const int limit = FrameLimit(options);
     SettingScreenProbe probe;
     int frames = 0;
-    while (frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches)) {
+    const auto stuck = [&] { return bot && !bot->settingError().empty(); };
+    while (frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches) &&
+           !stuck()) {
         if (bot) bot->Update();
         runtime.Tick(engine::Application::tickInterval());
         ++frames;
@@ -89,8 +93,13 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
             break;
         }
     }
+    if (results != nullptr) *results = matches.results();
     out << "ran " << frames << " frames, " << matches.finishedMatches() << " matches finished, scene "
         << scenes.GetActiveScene().name() << "\n";
+    if (stuck()) {
+        err << "flipduel: autoplay: " << bot->settingError() << "\n";
+        return 3;
+    }
     if (options.matches > 0 && matches.finishedMatches() < options.matches) {
         err << "flipduel: only " << matches.finishedMatches() << " of " << options.matches
             << " matches finished within " << frames << " frames\n";

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/MatchResult.h"
 
 namespace app {
 
@@ -11,7 +13,9 @@ namespace app {
 // the scene chain tick after tick, the bot (if asked for) playing the player's side. It stops
 // after the requested frames or matches, writing one line per finished match and a last line
 // with the frames run. Returns the exit code: 1 for an invalid asset (reported on `err` with the
-// file, field and rule), 3 when the requested matches did not finish within the frames.
-int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err);
+// file, field and rule), 2 for a choice flag that names no choice, 3 when the requested matches
+// did not finish within the frames. With `results`, what each finished match told goes there too.
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err,
+                std::vector<MatchResult>* results = nullptr);
 
 }  // namespace app

@@ -3,25 +3,51 @@
 #include <cstddef>
 #include <ostream>
 
-#include <fmt/format.h>
-
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "game/battle/CharaController.h"
 
 namespace app {
-
-namespace {
-
-template <class T, class Name>
-std::string NameAt(const std::vector<T>& list, int index, Name name) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return fmt::format("#{}", index);
-    return name(list[static_cast<std::size_t>(index)]);
-}
-
-}  // namespace
 
 MatchReporter::MatchReporter(const game::GameLevelDesignParam& rules, const game::GameTemporaryParam& record,
                              std::ostream& out)
     : m_Rules(rules), m_Record(record), m_Out(out) {}
+
+MatchReporter::~MatchReporter() {
+    Unwatch();
+}
+
+MatchReporter::LandingHandler MatchReporter::HandlerFor(MatchResult::Side side) noexcept {
+    return side == MatchResult::Player ? LandingHandler::Bind<&MatchReporter::OnPlayerLanding>(this)
+                                       : LandingHandler::Bind<&MatchReporter::OnOpponentLanding>(this);
+}
+
+void MatchReporter::Watch(game::MainGameScene& scene) {
+    Unwatch();
+    m_Current = MatchResult{};
+    m_WasInHand = {};
+    for (const engine::Ref<game::CharaController>& chara : scene.m_CharaController) {
+        if (!chara || !chara->m_BottleController) continue;
+        const MatchResult::Side side = chara->IsPlayer() ? MatchResult::Player : MatchResult::Opponent;
+        m_Bottles[side] = chara->m_BottleController;
+        m_Bottles[side]->OnLandingAction.Add(HandlerFor(side));
+    }
+}
+
+void MatchReporter::Unwatch() {
+    for (std::size_t side = 0; side < m_Bottles.size(); ++side) {
+        if (game::BottleController* bottle = m_Bottles[side].Get())
+            bottle->OnLandingAction.Remove(HandlerFor(static_cast<MatchResult::Side>(side)));
+        m_Bottles[side] = nullptr;
+    }
+}
+
+void MatchReporter::CountLanding(MatchResult::Side side, game::BottleController::LandingType type) {
+    using Type = game::BottleController::LandingType;
+    if (type == Type::Landing) ++m_Current.landings[side][MatchResult::Upright];
+    if (type == Type::ReversLanding) ++m_Current.landings[side][MatchResult::Cap];
+    if (type == Type::Drop) ++m_Current.landings[side][MatchResult::Fallen];
+}
 
 void MatchReporter::Check() {
     // Looked up again only when the watched scene has gone, so a match costs one search a tick
@@ -29,28 +55,31 @@ void MatchReporter::Check() {
     if (!m_Scene) m_Scene = engine::FindObjectOfType<game::MainGameScene>();
     game::MainGameScene* scene = m_Scene.Get();
     if (scene == nullptr || scene == m_Reported.Get()) return;
+    if (m_Bottles[MatchResult::Player].Get() == nullptr && m_Bottles[MatchResult::Opponent].Get() == nullptr)
+        Watch(*scene);
+    // A bottle that was in the hand last tick and is neither there nor resting now was thrown.
+    for (std::size_t side = 0; side < m_Bottles.size(); ++side) {
+        const game::BottleController* bottle = m_Bottles[side].Get();
+        if (bottle == nullptr) continue;
+        const bool inHand = bottle->IsPickup();
+        if (m_WasInHand[side] && !inHand && !bottle->IsIdle()) ++m_Current.throws[side];
+        m_WasInHand[side] = inHand;
+    }
+    if (m_Record.IsStartBattle()) ++m_Current.battleTicks;
     // The state turns to Result a frame before its entry counts the win and opens the screen.
     const game::UIResult* screen = scene->m_ResultUI.Get();
     if (scene->CurrState() != game::MainGameScene::State::Result || screen == nullptr || screen->IsEnd())
         return;
     m_Reported = scene;
-    m_Lines.push_back(Describe(finishedMatches() + 1, m_Rules, m_Record));
+    Unwatch();
+    m_Current.choices = {m_Record.EnemyLevelIdx(), m_Record.NeedWinSuccessCountIdx(),
+                         m_Record.BottleTypeIdx(), m_Record.WaterIdx()};
+    m_Current.pickedAtRandom = m_PickedAtRandom;
+    m_Current.scores = {m_Record.PlayerSuccessCount(), m_Record.EnemySuccessCount()};
+    m_Current.seconds = m_Current.battleTicks * static_cast<double>(engine::Application::tickInterval());
+    m_Results.push_back(m_Current);
+    m_Lines.push_back(m_Current.Describe(finishedMatches(), m_Rules));
     m_Out << m_Lines.back() << '\n' << std::flush;
-}
-
-std::string MatchReporter::Describe(int number, const game::GameLevelDesignParam& rules,
-                                    const game::GameTemporaryParam& record) {
-    const int player = record.PlayerSuccessCount();
-    const int enemy = record.EnemySuccessCount();
-    const std::string level =
-        NameAt(rules.EnemyLevels(), record.EnemyLevelIdx(), [](const auto& l) { return l.LevelName(); });
-    const std::string bottle =
-        NameAt(rules.BottleParams(), record.BottleTypeIdx(), [](const auto& b) { return b.BottleName(); });
-    const std::string water =
-        NameAt(rules.WaterParams(), record.WaterIdx(), [](const auto& w) { return w.WaterName(); });
-    return fmt::format("match {}: player {} {}-{} (level {}, lead {}, {}, {})", number,
-                       player > enemy ? "won" : "lost", player, enemy, level, record.GetNeedSuccessCount(),
-                       bottle, water);
 }
 
 }  // namespace app

@@ -228,7 +228,14 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
-    return RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches, out, err);
+    if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
+    const int code =
+        RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches, out, err);
+    if (bot && !bot->settingError().empty()) {
+        err << "flipduel: autoplay: " << bot->settingError() << "\n";
+        return 3;
+    }
+    return code;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowedRun.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (options.deleteSaveData) return DeleteSaveData();
     engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
 
+    if (options.IsBalanceRun()) return app::RunBalance(options, std::cout, std::cerr);
     if (!options.headless) return app::RunWindowed(options, std::cout, std::cerr);
     return app::RunHeadless(options, std::cout, std::cerr);
 }

@@ -107,3 +107,5 @@ allocs=$(counter BM_SteadyMatchAllocations allocs_per_battle_frame)
 if [ -n "$allocs" ]; then
   row "heap allocations per battle frame" "$(printf '%g' "$allocs")" "0" "$(met "$allocs" "==" 0)"
 fi
+
+bash scripts/bench-balance.sh "$build"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window build need.
-# Only what is missing is installed; apt-get update runs once, and only then.
+# Installs the Debian packages the build, the tests and the window build need, and any packages
+# named as arguments (scripts/balance.sh asks for gnuplot-nox this way).
+# Only what is missing is installed; apt-get update runs once, and only then. A user who is
+# neither root nor has sudo is told in one line what to install, and nothing is tried.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2
+  "$@"
 )
 
 missing=()
@@ -19,7 +22,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: missing Debian packages: ${missing[*]}; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 echo "installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

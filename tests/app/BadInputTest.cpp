@@ -353,7 +353,7 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
     const char* kKeptAs = "\"{data}/savedata.json.bad\"";
 
     // clang-format off
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         // The command line.
         {"an unknown flag", Via::Program, nullptr, with(kOneFrame, {"--bogus"}),
          kBadFlag, {"flipduel: The following argument was not expected: --bogus"}},
@@ -403,6 +403,50 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
          kBadFlag, {"--data-dir: {root}/afile is a file, not a folder"}},
         {"a data folder below a file", Via::Parse, WriteFile("afile"), {"--data-dir", "{root}/afile/below"},
          kBadFlag, {"--data-dir: {root}/afile is a file, not a folder"}},
+        // The setting screen's choices.
+        {"a level the rule book does not have", Via::Run, nullptr,
+         with(kOneFrame, {"--autoplay=perfect", "--level", "Impossible"}),
+         kBadFlag, {"flipduel: --level: no choice is called \"Impossible\"; the choices are Easy, Normal, Hard, "
+                    "#1 to #3, random or all"}},
+        {"a lead past the last position", Via::Run, nullptr, with(kOneFrame, {"--autoplay=miss", "--lead", "#3"}),
+         kBadFlag, {"--lead: no choice is called \"#3\"; the choices are 2, 3, #1 to #2, random or all"}},
+        {"position 0", Via::Run, nullptr, with(kOneFrame, {"--autoplay=miss", "--bottle", "#0"}),
+         kBadFlag, {"--bottle: no choice is called \"#0\"; the choices are 150 ml, 2000 ml,"}},
+        {"an unknown water in a balance run", Via::Program, nullptr,
+         {"--headless", "--autoplay=perfect", "--level", "all", "--water", "55%"},
+         kBadFlag, {"--water: no choice is called \"55%\"; the choices are 10%, 20%,", "90%, Random, #1 to #10"}},
+        {"a choice with nobody to make it", Via::Parse, nullptr, {"--headless", "--level", "Hard"},
+         kBadFlag, {"flipduel: --level needs --autoplay: the bot makes the choice on the setting screen"}},
+        {"a balance run in a window", Via::Parse, nullptr, {"--autoplay=perfect", "--sweep"},
+         kBadFlag, {"flipduel: a balance run plays headless; add --headless"}},
+        {"a report of a plain run", Via::Parse, nullptr,
+         {"--headless", "--autoplay=perfect", "--report", "{root}/r.csv"},
+         kBadFlag, {"flipduel: --report needs a balance run (all in a choice, --sweep or several strategies)"}},
+        {"a report in a folder that does not exist", Via::Parse, nullptr,
+         {"--headless", "--autoplay=all", "--report", "{root}/nowhere/r.csv"},
+         kBadFlag, {"--report: the folder {root}/nowhere does not exist"}},
+        {"no worker processes", Via::Parse, nullptr, {"--headless", "--autoplay=all", "--jobs", "0"},
+         kBadFlag, {"--jobs: must be a whole number from 1 to 256 (is 0)"}},
+        {"an unknown bot in a list", Via::Parse, nullptr, {"--autoplay=perfect,best"},
+         kBadFlag, {"--autoplay: best not in {perfect,random,miss}"}},
+        {"a screenshot in a folder that does not exist", Via::Parse, nullptr,
+         {"--screenshot", "{root}/nowhere/a.png"},
+         kBadFlag, {"--screenshot: the folder {root}/nowhere does not exist"}},
+        {"a screenshot below a file", Via::Parse, WriteFile("afile"), {"--screenshot", "{root}/afile/a.png"},
+         kBadFlag, {"--screenshot: {root}/afile is a file, not a folder"}},
+        {"a screenshot in a folder nobody may write", Via::Parse,
+         [](const Folder& f) {
+             fs::create_directory(f.root() / "locked");
+             fs::permissions(f.root() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {"--screenshot", "{root}/locked/a.png"},
+         kBadFlag, {"--screenshot: the folder {root}/locked cannot be written"},
+         Save::Untouched, kBadName, kSkipAsRoot},
+        {"a timed screenshot in a folder that does not exist", Via::Program, nullptr,
+         {"--frames", "1", "--screenshot-at", "5:{root}/nowhere/a.png"},
+         kBadFlag, {"--screenshot-at: the folder {root}/nowhere does not exist"}},
+        {"a window flag with --headless", Via::Program, nullptr, with(kOneFrame, {"--notch"}),
+         kBadFlag, {"flipduel: --notch needs a window; leave out --headless"}},
         {"an asset folder that does not exist", Via::Parse, nullptr, {"--assets", "{root}/nowhere"},
          kBadFlag, {"--assets:", "{root}/nowhere"}},
         {"an asset folder that is a file", Via::Parse, WriteFile("afile"), {"--assets", "{root}/afile"},
@@ -536,6 +580,22 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
          kPlays, {}, Save::CarriedOver},
     };
     // clang-format on
+    // Each window-only flag, given with --headless.
+    const std::pair<const char*, const char*> windowFlags[] = {{"--screenshot", "{root}/a.png"},
+                                                               {"--screenshot-at", "5:{root}/a.png"},
+                                                               {"--window", "720x1280"},
+                                                               {"--fullscreen", nullptr},
+                                                               {"--notch", nullptr}};
+    for (const auto& [flag, value] : windowFlags) {
+        std::vector<std::string> args = {"--headless", flag};
+        if (value != nullptr) args.emplace_back(value);
+        rows.push_back({"a window flag with --headless",
+                        Via::Parse,
+                        nullptr,
+                        args,
+                        kBadFlag,
+                        {flag, " needs a window; leave out --headless"}});
+    }
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);

@@ -92,7 +92,8 @@ TEST(HeadlessGameTest, TheBotPlaysMatchAfterMatchFromBootAndEachIsReportedOnItsL
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string head = "match " + std::to_string(i + 1) + ": player " + c.outcome + " ";
             EXPECT_TRUE(lines[i].starts_with(head)) << lines[i];
-            EXPECT_TRUE(lines[i].ends_with(" (level Easy, lead 2, 150 ml, 50%)")) << lines[i];
+            EXPECT_NE(lines[i].find(" (level Easy, lead 2, 150 ml, 50%) throws "), std::string::npos)
+                << lines[i];
         }
         EXPECT_NE(run.out.find("2 matches finished"), std::string::npos) << run.out;
 
