@@ -9,6 +9,7 @@
 #include "app/MatchReporter.h"
 
 #include "content/Content.h"
+#include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
@@ -33,6 +34,8 @@ content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& 
     content::RegisterContent();
     content::ParameterAssets* assets = nullptr;
     try {
+        // Before the parameter assets, which hold the sprites they name.
+        content::LoadPictures(options.assetDir);
         assets = &content::ParameterAssets::Load(options.assetDir);
     } catch (const engine::AssetError& e) {
         err << "flipduel: invalid asset: " << e.what() << "\n";

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/HudSprites.h"
+#include "content/SpriteLibrary.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -42,12 +44,12 @@ struct Look {
     bool fadeOut = true;           // alpha falls to 0 over each particle's life
     bool popIn = false;            // grows past full size, then settles
     bool shrink = false;           // shrinks to nothing over its life
+    const char* sprite = nullptr;  // the picture each particle shows; none draws a soft dot
 };
 
-// Emojis are stand-ins until sprites arrive: one large particle, rising gently, in a colour
-// that tells the six apart.
-Look Emoji(Color color) {
-    return {.color = color,
+// An emoji is one face, rising gently; its picture carries its colours.
+Look Emoji(const char* sprite) {
+    return {.color = kOpaque,
             .shape = Shape::Point,
             .duration = 0.1f,
             .lifetimeMin = 1.2f,
@@ -57,7 +59,8 @@ Look Emoji(Color color) {
             .size = 0.8f,
             .bursts = {{0.0f, 1}},
             .facing = kFacingUp,
-            .popIn = true};
+            .popIn = true,
+            .sprite = sprite};
 }
 
 Look LookOf(Type type) {
@@ -119,17 +122,17 @@ Look LookOf(Type type) {
                     .gravity = 0.3f,
                     .bursts = {{0.0f, 60}}};
         case Type::BottleLandingFailureEmojiSad:
-            return Emoji({0.3f, 0.45f, 1.0f, 1.0f});
+            return Emoji(kEmojiSadSprite);
         case Type::BottleLandingFailureEmojiCry:
-            return Emoji({0.55f, 0.85f, 1.0f, 1.0f});
+            return Emoji(kEmojiCrySprite);
         case Type::BottleLandingFailureEmojiSick:
-            return Emoji({0.45f, 0.8f, 0.2f, 1.0f});
+            return Emoji(kEmojiSickSprite);
         case Type::BottleLandingFailureEmojiSilly:
-            return Emoji({0.8f, 0.3f, 0.9f, 1.0f});
+            return Emoji(kEmojiSillySprite);
         case Type::BottleLandingFailureEmojiHappy:
-            return Emoji({1.0f, 0.9f, 0.2f, 1.0f});
+            return Emoji(kEmojiHappySprite);
         case Type::BottleLandingFailureEmojiSmile:
-            return Emoji({1.0f, 0.6f, 0.2f, 1.0f});
+            return Emoji(kEmojiSmileSprite);
         case Type::Win2D:  // a pink confetti fountain that drifts down
             return {.color = {1.0f, 0.5f, 0.75f, 1.0f},
                     .shape = Shape::Cone,
@@ -194,6 +197,7 @@ void Configure(ParticleSystem& p, const Look& look) {
         p.colorOverLifetime.color =
             engine::Gradient({{0.0f, kOpaque}, {0.7f, kOpaque}, {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}});
     }
+    if (look.sprite != nullptr) p.sprite = SpriteLibrary::Find(look.sprite);
     p.playOnAwake = true;
 }
 

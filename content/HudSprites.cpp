@@ -1,35 +1,71 @@
 #include "content/HudSprites.h"
 
+#include <stb_image.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
 #include "content/SpriteLibrary.h"
+#include "engine/core/AssetReader.h"
 
 namespace content {
 namespace {
 
-struct SpriteSize {
-    const char* name;
-    int width;
-    int height;
+struct ImageFree {
+    void operator()(stbi_uc* pixels) const noexcept { stbi_image_free(pixels); }
 };
 
-// A water picture matches its bottle's size, so that a fill amount of 1 fills the bottle.
-constexpr SpriteSize kHudSprites[] = {
-    {kCountdownStartSprite, 640, 240},   {kCountdown1Sprite, 240, 240},
-    {kCountdown2Sprite, 240, 240},       {kCountdown3Sprite, 240, 240},
-    {kFinishStripSprite, 1080, 360},     {kFinishCaptionSprite, 1080, 240},
-    {kResultWinSprite, 800, 400},        {kResultLoseSprite, 800, 400},
-    {kResultNextButtonSprite, 480, 160}, {kMarkerOffSprite, 96, 96},
-    {kMarkerOnSprite, 96, 96},           {kThrowGaugeFrameSprite, 640, 64},
-    {kThrowGaugeBarSprite, 640, 64},     {kMeterBottle150Sprite, 120, 280},
-    {kMeterWater150Sprite, 120, 280},    {kMeterBottle2000Sprite, 180, 400},
-    {kMeterWater2000Sprite, 180, 400},   {kSwipeFingerSprite, 160, 200},
-};
+// The file each picture was last loaded from, so that loading the same folder twice keeps the
+// sprites that scenes already hold.
+std::map<std::string, std::filesystem::path, std::less<>>& LoadedFrom() {
+    static std::map<std::string, std::filesystem::path, std::less<>> loaded;
+    return loaded;
+}
+
+engine::Sprite ReadPicture(const PictureSize& picture, const std::filesystem::path& file) {
+    const std::string bytes = engine::AssetReader::ReadText(file);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, ImageFree> pixels(
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &width, &height, &channels, 4));
+    if (!pixels) {
+        throw engine::AssetError(
+            fmt::format("{}: not a readable picture: {}", file.string(), stbi_failure_reason()));
+    }
+    if (width != picture.width || height != picture.height) {
+        throw engine::AssetError(fmt::format("{}: is {} x {} pixels; the layout needs {} x {}", file.string(),
+                                             width, height, picture.width, picture.height));
+    }
+    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return SpriteLibrary::Register(picture.name, width, height,
+                                   std::vector<std::uint8_t>(pixels.get(), pixels.get() + size));
+}
 
 }  // namespace
 
 void RegisterHudSprites() {
-    for (const SpriteSize& s : kHudSprites) {
+    for (const PictureSize& p : kPictures) {
         // Re-registering would hand out new sprites that no longer compare equal to the old ones.
-        if (!SpriteLibrary::Contains(s.name)) SpriteLibrary::Register(s.name, s.width, s.height);
+        if (!SpriteLibrary::Contains(p.name)) SpriteLibrary::Register(p.name, p.width, p.height);
+    }
+}
+
+void LoadPictures(const std::filesystem::path& assetDir) {
+    for (const PictureSize& picture : kPictures) {
+        const std::filesystem::path file = assetDir / kPictureFolder / (std::string(picture.name) + ".png");
+        const auto loaded = LoadedFrom().find(picture.name);
+        if (loaded != LoadedFrom().end() && loaded->second == file &&
+            SpriteLibrary::Find(picture.name).hasPixels())
+            continue;
+        ReadPicture(picture, file);
+        LoadedFrom().insert_or_assign(picture.name, file);
     }
 }
 

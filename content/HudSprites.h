@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 
 namespace content {
 
-// The battle HUD's sprites, by the names that the scenes and templates use. Sizes are in pixels
-// of the 1080 x 1920 reference layout.
+// The game's pictures, by the names that the scenes, templates and effects use. Each is a PNG
+// under assets/pictures/ named after the sprite; its size is the one the layout gives it, in
+// pixels of the 1080 x 1920 reference layout.
 
 // Countdown entries in the order the banner expects: entry 0, the start sprite, shows last.
 inline constexpr const char* kCountdownStartSprite = "hud_countdown_start";
@@ -37,7 +39,47 @@ inline constexpr const char* kMeterWater150Sprite = "hud_meter_water_150ml";
 inline constexpr const char* kMeterBottle2000Sprite = "hud_meter_bottle_2000ml";
 inline constexpr const char* kMeterWater2000Sprite = "hud_meter_water_2000ml";
 
-// Registers every HUD sprite in the SpriteLibrary; later calls change nothing.
+// The faces the characters' reaction effects show, one per emoji effect.
+inline constexpr const char* kEmojiSadSprite = "emoji_sad";
+inline constexpr const char* kEmojiCrySprite = "emoji_cry";
+inline constexpr const char* kEmojiSickSprite = "emoji_sick";
+inline constexpr const char* kEmojiSillySprite = "emoji_silly";
+inline constexpr const char* kEmojiHappySprite = "emoji_happy";
+inline constexpr const char* kEmojiSmileSprite = "emoji_smile";
+
+struct PictureSize {
+    const char* name;
+    int width;
+    int height;
+};
+
+// Every picture with its size. A water picture matches its bottle's size, so that a fill amount
+// of 1 fills the bottle.
+inline constexpr PictureSize kPictures[] = {
+    {kCountdownStartSprite, 640, 240},   {kCountdown1Sprite, 240, 240},
+    {kCountdown2Sprite, 240, 240},       {kCountdown3Sprite, 240, 240},
+    {kFinishStripSprite, 1080, 360},     {kFinishCaptionSprite, 1080, 240},
+    {kResultWinSprite, 800, 400},        {kResultLoseSprite, 800, 400},
+    {kResultNextButtonSprite, 480, 160}, {kMarkerOffSprite, 96, 96},
+    {kMarkerOnSprite, 96, 96},           {kThrowGaugeFrameSprite, 640, 64},
+    {kThrowGaugeBarSprite, 640, 64},     {kMeterBottle150Sprite, 120, 280},
+    {kMeterWater150Sprite, 120, 280},    {kMeterBottle2000Sprite, 180, 400},
+    {kMeterWater2000Sprite, 180, 400},   {kSwipeFingerSprite, 160, 200},
+    {kEmojiSadSprite, 128, 128},         {kEmojiCrySprite, 128, 128},
+    {kEmojiSickSprite, 128, 128},        {kEmojiSillySprite, 128, 128},
+    {kEmojiHappySprite, 128, 128},       {kEmojiSmileSprite, 128, 128},
+};
+
+// The folder of the pictures inside an asset folder.
+inline constexpr const char* kPictureFolder = "pictures";
+
+// Registers every picture in the SpriteLibrary at its size, without pixels, so that scenes and
+// assets can name them before the pictures are loaded; later calls change nothing.
 void RegisterHudSprites();
+
+// Loads every picture's PNG from the asset folder and registers it with its pixels. A missing
+// or unreadable file, or one of another size, throws an engine::AssetError naming the file.
+// Loading the same folder again keeps the sprites already handed out.
+void LoadPictures(const std::filesystem::path& assetDir);
 
 }  // namespace content

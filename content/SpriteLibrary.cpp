@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace content {
 namespace {
@@ -19,6 +20,13 @@ engine::Sprite SpriteLibrary::Register(const std::string& name, int width, int h
         throw std::invalid_argument("sprite '" + name + "' needs a positive size");
     }
     engine::Sprite sprite(name, width, height);
+    Table()[name] = sprite;
+    return sprite;
+}
+
+engine::Sprite SpriteLibrary::Register(const std::string& name, int width, int height,
+                                       std::vector<std::uint8_t> rgba) {
+    engine::Sprite sprite(name, width, height, std::move(rgba));
     Table()[name] = sprite;
     return sprite;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/fx/Gradient.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -104,6 +105,8 @@ public:
     SizeOverLifetimeModule sizeOverLifetime;
     ColorOverLifetimeModule colorOverLifetime;
     bool playOnAwake = true;
+    // The picture each particle shows, tinted by its colour; without pixels, a soft round dot.
+    Sprite sprite;
     StopAction stopAction = StopAction::None;  // read when the system stops
 
     // Starts a play from time 0, keeping any particles still alive. Ignored while the system is

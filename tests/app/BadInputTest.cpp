@@ -52,6 +52,8 @@ constexpr const char* kEffect = "EffectParam.json";
 constexpr const char* kTouch = "TouchParam.json";
 constexpr const char* kBoot = "BootOptionParam.json";
 constexpr const char* kGauge = "PowerGaugeParam.json";
+constexpr const char* kMarkerOn = "pictures/hud_marker_on.png";
+constexpr const char* kWin = "pictures/hud_result_win.png";
 
 // How a row is run.
 enum class Via {
@@ -529,6 +531,21 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
          [](const Folder& f) { fs::permissions(f.assets() / kTouch, fs::perms::none); }, kOneFrame,
          kBadAsset, {"{assets}/TouchParam.json: cannot be read: Permission denied"},
          Save::Untouched, kBadName, kSkipAsRoot},
+
+        // The pictures, which the headless run loads as the window does.
+        {"a missing picture", Via::Program, [](const Folder& f) { fs::remove(f.assets() / kMarkerOn); },
+         kOneFrame, kBadAsset,
+         {"flipduel: invalid asset: {assets}/pictures/hud_marker_on.png: cannot be read: No such file"}},
+        {"a picture that is not a PNG", Via::Program, WriteAsset(kMarkerOn, "<svg/>"), kOneFrame,
+         kBadAsset, {"flipduel: invalid asset: {assets}/pictures/hud_marker_on.png: not a readable picture"}},
+        {"a truncated picture", Via::Program, CutAsset(kWin, 200), kOneFrame,
+         kBadAsset, {"{assets}/pictures/hud_result_win.png: not a readable picture"}},
+        {"a picture of another size", Via::Program,
+         [](const Folder& f) {
+             fs::copy_file(f.assets() / kMarkerOn, f.assets() / kWin, fs::copy_options::overwrite_existing);
+         },
+         kOneFrame, kBadAsset,
+         {"{assets}/pictures/hud_result_win.png: is 96 x 96 pixels; the layout needs 800 x 400"}},
 
         // The save file: no reason to stop, but it is set aside whole before a save replaces it.
         {"a save file that is not JSON", Via::Run, WriteSave("stage_clear_count=12"), kWinAMatch,

@@ -283,6 +283,45 @@ TEST_F(GlRendererTest, ParticlesFaceTheCameraAndHideBehindNearerSurfaces) {
     ExpectPixel(kWidth / 2, kHeight / 2, {0, 0, 255});
 }
 
+TEST_F(GlRendererTest, ParticlesAndImagesShowTheirSpriteUprightAndTinted) {
+    MakeCamera();
+    // Top row red, green; bottom row blue, white.
+    const engine::Sprite quarters("quarters", 2, 2,
+                                  {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    GameObject& emitter = runtime().CreateGameObject("face");
+    emitter.transform().SetPosition({0, 0, 5});
+    auto& face = emitter.AddComponent<engine::ParticleSystem>();
+    face.main.startSpeed = 0.0f;
+    face.main.startLifetime = 100.0f;
+    face.main.startSize = 2.0f;  // about 332 pixels across at that distance
+    face.main.startColor = {1, 1, 1, 1};
+    face.shape.enabled = false;
+    face.emission.rateOverTime = 0.0f;
+    face.emission.bursts = {{0.0f, 1}};
+    face.sprite = quarters;
+    Draw();
+    Draw();
+    const int cx = kWidth / 2;
+    const int cy = kHeight / 2;
+    ExpectPixel(cx - 83, cy + 83, {255, 0, 0}, 4);
+    ExpectPixel(cx + 83, cy + 83, {0, 255, 0}, 4);
+    ExpectPixel(cx - 83, cy - 83, {0, 0, 255}, 4);
+    ExpectPixel(cx + 83, cy - 83, {255, 255, 255}, 4);
+
+    // On a canvas, over the particle: the colour tints the picture.
+    emitter.SetActive(false);
+    GameObject& canvas = MakeCanvas(0);
+    Image& image = MakeStretched<Image>(canvas, {0, 0}, {1, 1});
+    image.SetSprite(quarters);
+    image.SetColor({1, 1, 1, 1});
+    Draw();
+    ExpectPixel(kWidth / 4, kHeight * 3 / 4, {255, 0, 0}, 4);
+    ExpectPixel(kWidth * 3 / 4, kHeight / 4, {255, 255, 255}, 4);
+    image.SetColor({0.5f, 1, 1, 1});
+    Draw();
+    ExpectPixel(kWidth * 3 / 4, kHeight / 4, {128, 255, 255}, 4);
+}
+
 TEST_F(GlRendererTest, AScreenshotIsThePngOfTheFrameTopRowFirst) {
     GameObject& canvas = MakeCanvas(0);
     MakeStretched<Image>(canvas, {0, 0.5f}, {1, 1}).SetColor({1, 0, 0, 1});  // the top half

@@ -292,9 +292,10 @@ void GlRenderer::AppendParticles(const Camera& camera) {
         if (!started) {
             m_Views.push_back(ViewProjection(camera));
             m_ViewCanvas = nullptr;
-            UseBatch(m_Dot.get(), static_cast<int>(m_Views.size()) - 1, true);
             started = true;
         }
+        UseBatch(system->sprite.hasPixels() ? TextureFor(system->sprite) : m_Dot.get(),
+                 static_cast<int>(m_Views.size()) - 1, true);
         for (const ParticleSystem::Particle& p : system->particles()) {
             if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
             const Vector3 center = system->WorldPosition(p);
@@ -307,8 +308,8 @@ void GlRenderer::AppendParticles(const Camera& camera) {
             m_Vertices.insert(m_Vertices.end(), {a, b, c, a, c, d});
             ++m_Stats.particles;
         }
+        CloseBatch();
     }
-    if (started) CloseBatch();
 }
 
 int GlRenderer::ViewFor(const Canvas& canvas) {

@@ -27,7 +27,8 @@ class Text;
 //   1. the 3-D scene through Camera::main(): opaque meshes with depth, Lambert shading from
 //      Light::main() plus its ambient, colour x texture; then translucent meshes (colour alpha
 //      below 1) from far to near;
-//   2. particles as camera-facing soft dots, blended, behind nearer geometry;
+//   2. particles as camera-facing soft dots, or their system's sprite, blended, behind nearer
+//      geometry;
 //   3. the root canvases from the lowest sortingOrder up (UiDrawList), so the top-most canvas,
 //      such as the fade overlay, lands last.
 // Vertex buffers, GPU copies of meshes and sprites and text textures are kept and reused; ones
