@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "content/BootScenes.h"
 #include "content/SoundLibrary.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Resources.h"
@@ -421,6 +422,13 @@ game::BootOptionParam ParameterAssets::ReadBootOptionParam(std::string_view text
     // Whether a scene answers to the name is checked at boot, once every scene is registered.
     r.Read("m_ReleaseSceneName", p.m_ReleaseSceneName);
     if (p.m_ReleaseSceneName.empty()) r.Fail("m_ReleaseSceneName", "must name the scene that follows boot");
+    // An entry scene forwards to this name again: the game would go round for ever, never playing.
+    for (const char* entry : {kBootSceneName, kDebugSceneName}) {
+        if (p.m_ReleaseSceneName == entry)
+            r.Fail("m_ReleaseSceneName",
+                   fmt::format("must name the scene that follows boot, not the entry scene \"{}\" itself",
+                               entry));
+    }
     r.Read("m_DebugSceneName", p.m_DebugSceneName);
     r.RejectUnknownKeys();
     CountKeys(json, keyCount);
