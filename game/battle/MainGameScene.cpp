@@ -2,8 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "game/analytics/FacebookSdkSendLog.h"
-#include "game/data/SaveDataManager.h"
+#include "game/battle/StageClearRecorder.h"
 #include "game/framework/FadeManager.h"
 #include "game/input/TouchController.h"
 
@@ -107,7 +106,7 @@ MainGameScene::State MainGameScene::Result() {
         engine::Debug::Log("State.Result");
         const bool isWin =
             m_GameTemporaryParam->PlayerSuccessCount() > m_GameTemporaryParam->EnemySuccessCount();
-        if (isWin) RecordWin();
+        if (isWin) StageClearRecorder::RecordClear(m_GameTemporaryParam->EnemyLevelIdx());
         m_ResultUI->StartResult(isWin);
         StrikePoses();
     }
@@ -122,20 +121,6 @@ MainGameScene::State MainGameScene::FadeOut() {
     if (FadeManager::IsServiceFading()) return State::FadeOut;
     engine::Scenes().LoadScene(m_NextSceneName);
     return State::None;
-}
-
-void MainGameScene::RecordWin() {
-    const int level = m_GameTemporaryParam->EnemyLevelIdx();
-    SaveDataManager* save = SaveDataManager::Instance();
-    // Counted before the analytics hook, which reports only the very first win.
-    if (save != nullptr) save->SaveData().CountupClearStage(level);
-    FacebookSdkSendLog::LogStageClear(level);
-    if (save == nullptr) return;
-    const SaveDataManager::Result saved = save->SaveCurrentProgress();
-    if (!saved) {
-        engine::Debug::LogError("The win could not be saved ({}); the clear counts are kept in memory",
-                                saved.error());
-    }
 }
 
 void MainGameScene::StrikePoses() {

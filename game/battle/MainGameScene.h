@@ -64,9 +64,6 @@ private:
     State Result();
     State FadeOut();
 
-    // Counts the win, reports it and writes the save file. A save that fails costs the player
-    // nothing now: the counts stay in memory and the next successful save writes them.
-    void RecordWin();
     void StrikePoses();
 
     StateManager<State> m_StateManager;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,10 @@ constexpr std::int32_t kCountMin = std::numeric_limits<std::int32_t>::min();
 
 void CountUp(std::int32_t& count) {
     if (count != kCountMax) ++count;
+}
+
+void Add(std::int32_t& count, std::int64_t more) {
+    count = static_cast<std::int32_t>(std::clamp<std::int64_t>(count + more, kCountMin, kCountMax));
 }
 
 // A missing key reads as 0; anything but an integer that fits 32 bits is refused.
@@ -40,6 +45,23 @@ void SaveData::CountupClearStage(int level) {
                            [level](const StageData& s) { return s.level == level; });
     if (it == stage_data->end()) it = stage_data->insert(stage_data->end(), StageData{level, 0});
     CountUp(it->clear_count);
+}
+
+void SaveData::AddWins(const SaveData& base, const SaveData& current) {
+    Add(stage_clear_count, std::int64_t{current.stage_clear_count} - base.stage_clear_count);
+    if (!current.stage_data) return;
+    std::unordered_set<std::int32_t> seen;
+    for (const StageData& counted : *current.stage_data) {
+        // Only the first entry of a level counts; a later duplicate is carried, never added.
+        if (!seen.insert(counted.level).second) continue;
+        const std::int64_t more = std::int64_t{counted.clear_count} - base.GetClearCount(counted.level);
+        if (more == 0) continue;
+        if (!stage_data) stage_data.emplace();
+        auto it = std::find_if(stage_data->begin(), stage_data->end(),
+                               [&](const StageData& s) { return s.level == counted.level; });
+        if (it == stage_data->end()) it = stage_data->insert(stage_data->end(), StageData{counted.level, 0});
+        Add(it->clear_count, more);
+    }
 }
 
 std::int32_t SaveData::GetClearCount(int level) const {

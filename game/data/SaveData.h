@@ -24,6 +24,11 @@ public:
     // The count of the first entry for the level; 0 when there is none.
     [[nodiscard]] std::int32_t GetClearCount(int level) const;
 
+    // Adds the wins that `current` counts beyond `base` (per level and in total) to this record,
+    // so that wins counted elsewhere since `base` was read are kept. Levels new to this record are
+    // appended in `current`'s order; the counters stay within 32 bits.
+    void AddWins(const SaveData& base, const SaveData& current);
+
     // Compact JSON, keys in declaration order; "stage_data" only once a list exists.
     [[nodiscard]] std::string ToJson() const;
     // Accepts any JSON object whose known keys hold values of the right type; a missing key reads

@@ -15,95 +15,130 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "game/data/FileDescriptor.h"
+#include "game/data/FileSystem.h"
 
 namespace game {
 
 namespace {
 
-// Owns one POSIX file descriptor (-1 for none).
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : m_Fd(fd) {}
-    ~FileDescriptor() {
-        if (m_Fd >= 0) ::close(m_Fd);
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            if (m_Fd >= 0) ::close(m_Fd);
-            m_Fd = std::exchange(other.m_Fd, -1);
-        }
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    [[nodiscard]] int get() const noexcept { return m_Fd; }
-    explicit operator bool() const noexcept { return m_Fd >= 0; }
-    // Closes now; a delayed write error can only show up here, so a writer must check it.
-    int Close() noexcept {
-        const int result = ::close(m_Fd);
-        m_Fd = -1;
-        return result;
-    }
-
-private:
-    int m_Fd;
-};
+using Result = SaveDataManager::Result;
 
 std::string Describe(const char* what, const std::filesystem::path& path, const std::string& reason) {
     return std::string(what) + " \"" + path.string() + "\": " + reason;
 }
 
-std::string Describe(const char* what, const std::filesystem::path& path, int error) {
-    return Describe(what, path, std::generic_category().message(error));
-}
-
 // Reads errno before anything else can change it.
 std::string DescribeErrno(const char* what, const std::filesystem::path& path) {
     const int error = errno;
-    return Describe(what, path, error);
+    return Describe(what, path, std::generic_category().message(error));
 }
 
-std::string ReadAll(const FileDescriptor& fd, const std::filesystem::path& path) {
+// A signal that lands in a call is no failure: the call is made again. Not for close, which
+// frees the descriptor even when interrupted.
+template <class Call>
+auto RetryInterrupted(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
+}
+
+std::string NotAFile(mode_t mode) {
+    return "it is " + KindOf(mode) + ", not a file";
+}
+
+std::string TooLarge(long long size) {
+    return "it is " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(SaveDataManager::kMaxFileSize) + " a save file may hold";
+}
+
+// What the save file's place holds.
+struct SaveFileContent {
+    enum class State {
+        Missing,   // no file: a new record
+        Text,      // `text` holds the whole file
+        Unusable,  // something that is no save file's text is there (see `reason`); keep it aside
+        Failed,    // it could not be read (see `reason`); it may be fine another time
+    };
+    State state = State::Missing;
     std::string text;
+    std::string reason;
+};
+
+// Opens only a regular file, so that a pipe cannot hold start-up and a device (say a link to
+// /dev/zero) is never read; and reads no more than a save file may hold.
+SaveFileContent ReadSaveFile(FileSystem& files, const std::filesystem::path& path) {
+    using State = SaveFileContent::State;
+    const auto failed = [](std::string reason) {
+        return SaveFileContent{State::Failed, {}, std::move(reason)};
+    };
+    const auto unusable = [](std::string reason) {
+        return SaveFileContent{State::Unusable, {}, std::move(reason)};
+    };
+    // Looked at before it is opened: opening a device can already do something.
+    struct stat named {};
+    if (RetryInterrupted([&] { return files.Stat(path, named); }) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return failed(DescribeErrno("cannot look at", path));
+    }
+    if (!S_ISREG(named.st_mode)) return unusable(NotAFile(named.st_mode));
+    if (named.st_size > static_cast<off_t>(SaveDataManager::kMaxFileSize))
+        return unusable(TooLarge(named.st_size));
+
+    // Non-blocking, and checked again once open: something else may have taken the name meanwhile.
+    FileDescriptor fd(files, RetryInterrupted([&] {
+                          return files.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+                      }));
+    if (!fd) {
+        if (errno == ENOENT) return {};
+        return failed(DescribeErrno("cannot open", path));
+    }
+    struct stat opened {};
+    if (files.FileStat(fd.get(), opened) != 0) return failed(DescribeErrno("cannot look at", path));
+    if (!S_ISREG(opened.st_mode)) return unusable(NotAFile(opened.st_mode));
+
+    SaveFileContent content{State::Text, {}, {}};
+    content.text.reserve(static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0)));
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) return text;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(DescribeErrno("cannot read", path));
+        // One byte beyond the limit tells a file that grew past it.
+        const std::size_t room = SaveDataManager::kMaxFileSize + 1 - content.text.size();
+        const ssize_t n =
+            RetryInterrupted([&] { return files.Read(fd.get(), buffer, std::min(sizeof buffer, room)); });
+        if (n < 0) return failed(DescribeErrno("cannot read", path));
+        if (n == 0) return content;
+        content.text.append(buffer, static_cast<std::size_t>(n));
+        if (content.text.size() > SaveDataManager::kMaxFileSize) {
+            return unusable("it is more than the " + std::to_string(SaveDataManager::kMaxFileSize) +
+                            " bytes a save file may hold");
         }
-        text.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-SaveDataManager::Result WriteAndSync(FileDescriptor& fd, const std::string& text,
-                                     const std::filesystem::path& path) {
+Result WriteAndSync(FileSystem& files, FileDescriptor& fd, const std::string& text,
+                    const std::filesystem::path& path) {
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return SaveDataManager::Result::Failure(DescribeErrno("cannot write", path));
-        }
+        const ssize_t n = RetryInterrupted(
+            [&] { return files.Write(fd.get(), text.data() + written, text.size() - written); });
+        if (n < 0) return Result::Failure(DescribeErrno("cannot write", path));
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) return SaveDataManager::Result::Failure(DescribeErrno("cannot sync", path));
-    if (fd.Close() != 0) return SaveDataManager::Result::Failure(DescribeErrno("cannot close", path));
-    return SaveDataManager::Result::Success();
-}
-
-// Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder
-// (EINVAL); there is nothing more to do on those.
-SaveDataManager::Result SyncFolder(const std::filesystem::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) return SaveDataManager::Result::Failure(DescribeErrno("cannot open the folder", folder));
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) {
-        return SaveDataManager::Result::Failure(DescribeErrno("cannot sync the folder", folder));
-    }
-    return SaveDataManager::Result::Success();
+    if (RetryInterrupted([&] { return files.Sync(fd.get()); }) != 0)
+        return Result::Failure(DescribeErrno("cannot sync", path));
+    // Interrupted after a complete sync, the data is on disk already and the descriptor is gone.
+    if (fd.Close() != 0 && errno != EINTR) return Result::Failure(DescribeErrno("cannot close", path));
+    return Result::Success();
 }
 
 // The names mkostemp gives the save's temporary files: the save file's name, a dot, six letters
@@ -117,59 +152,70 @@ bool IsTempFileName(const std::string& name) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-// True while the name still leads to the open file.
-bool IsNamed(const FileDescriptor& fd, const std::filesystem::path& name) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd.get(), &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+// The data folder, locked by this process alone while it saves, so that two copies of the game
+// take turns and each sees the other's saves. A crash drops the lock with the process.
+class FolderLock {
+public:
+    enum class Wait { UntilFree, No };
+
+    FolderLock(FileSystem& files, const std::filesystem::path& folder, Wait wait)
+        : m_Folder(files,
+                   RetryInterrupted([&] { return files.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); })) {
+        const int operation = wait == Wait::UntilFree ? LOCK_EX : LOCK_EX | LOCK_NB;
+        if (!m_Folder) {
+            m_Error = DescribeErrno("cannot open the folder", folder);
+        } else if (RetryInterrupted([&] { return files.Lock(m_Folder.get(), operation); }) != 0) {
+            m_Busy = errno == EWOULDBLOCK;
+            m_Error = DescribeErrno("cannot lock the folder", folder);
+        }
+    }
+
+    // Empty once the lock is held.
+    [[nodiscard]] const std::string& error() const noexcept { return m_Error; }
+    // Another process holds it: the lock was not waited for.
+    [[nodiscard]] bool busy() const noexcept { return m_Busy; }
+    [[nodiscard]] const FileDescriptor& folder() const noexcept { return m_Folder; }
+
+private:
+    FileDescriptor m_Folder;
+    std::string m_Error;
+    bool m_Busy = false;
+};
+
+// Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder
+// (EINVAL); there is nothing more to do on those.
+Result SyncFolder(FileSystem& files, const FolderLock& lock, const std::filesystem::path& folder) {
+    if (RetryInterrupted([&] { return files.Sync(lock.folder().get()); }) != 0 && errno != EINVAL)
+        return Result::Failure(DescribeErrno("cannot sync the folder", folder));
+    return Result::Success();
 }
 
-// A save killed before its rename leaves its temporary file behind. A save in progress holds a
-// lock on its file until the rename, so one that can be locked is stale. Best effort: whatever
-// cannot be removed now is tried again by the next load or save.
-void RemoveStaleTempFiles(const std::filesystem::path& folder) {
+// A save killed before its rename leaves its temporary file behind. Saves happen under the folder
+// lock, which the caller holds: every temporary file there now is stale. Whatever cannot be
+// removed is named in a warning and tried again by the next load or save.
+void RemoveStaleTempFiles(FileSystem& files, const std::filesystem::path& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::filesystem::path& path = it->path();
         if (!IsTempFileName(path.filename().string())) continue;
-        const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        // Its save may have renamed it into place between our open and our lock.
-        if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && IsNamed(fd, path)) ::unlink(path.c_str());
+        if (RetryInterrupted([&] { return files.Unlink(path); }) != 0 && errno != ENOENT) {
+            engine::Debug::LogWarning("{}; the next save tries again",
+                                      DescribeErrno("cannot remove the stale temporary file", path));
+        }
     }
 }
 
-// The new content's file, next to the save file and locked until it is renamed.
-struct TempFile {
-    std::filesystem::path path;
-    FileDescriptor file{-1};
-    // The lock lives on a duplicate descriptor, so that the write's checked close keeps it; a
-    // crash drops it with the process.
-    FileDescriptor lock{-1};
-};
-
-SaveDataManager::Result CreateTempFile(const std::filesystem::path& folder, TempFile& temp) {
-    // Another game's clean-up can lock a new file in the instant before we do, and remove it: the
-    // name is gone by the time our lock is granted, and a new file is needed.
-    constexpr int kAttempts = 5;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string name = (folder / (std::string(SaveDataManager::kFileName) + ".XXXXXX")).string();
-        FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-        if (!file) return SaveDataManager::Result::Failure(DescribeErrno("cannot create a file in", folder));
-        FileDescriptor lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
-        if (!lock || ::flock(lock.get(), LOCK_EX) != 0) {
-            SaveDataManager::Result failure =
-                SaveDataManager::Result::Failure(DescribeErrno("cannot lock", name));
-            ::unlink(name.c_str());
-            return failure;
-        }
-        if (IsNamed(file, name)) {
-            temp = TempFile{name, std::move(file), std::move(lock)};
-            return SaveDataManager::Result::Success();
-        }
-    }
-    return SaveDataManager::Result::Failure(
-        Describe("cannot keep a new file in", folder, "another process keeps removing it"));
+// The new content's file, next to the save file.
+Result CreateTempFile(FileSystem& files, const std::filesystem::path& folder, std::filesystem::path& path,
+                      FileDescriptor& fd) {
+    std::string name;
+    fd = FileDescriptor(files, RetryInterrupted([&] {
+                            name = (folder / (std::string(SaveDataManager::kFileName) + ".XXXXXX")).string();
+                            return files.CreateTemp(name, O_CLOEXEC);
+                        }));
+    if (!fd) return Result::Failure(DescribeErrno("cannot create a file in", folder));
+    path = name;
+    return Result::Success();
 }
 
 // The kept-aside name that holds nothing yet: an earlier unreadable file is never written over.
@@ -201,89 +247,139 @@ void SaveDataManager::Awake() {
 void SaveDataManager::Load() {
     m_IsSaveDataLoadComplate = false;
     m_SaveData = game::SaveData();
+    m_FileData = game::SaveData();
     m_UnreadableFileKeptAs.clear();
 
+    FileSystem& files = FileSystem::Current();
     const std::filesystem::path path = SaveFilePath();
-    RemoveStaleTempFiles(path.parent_path());
-    std::string failure;
-    try {
-        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        const int openError = errno;
-        if (fd) {
-            const std::string text = ReadAll(fd, path);
-            if (const Result read = ParseSaveText(text, m_SaveData); !read) failure = read.error();
-        } else if (openError != ENOENT && openError != ENOTDIR) {
-            failure = Describe("cannot open", path, openError);
+    const std::filesystem::path folder = path.parent_path();
+    // A rejected duplicate loads too; the log names the file only once.
+    const bool speaks = !IsDestroyed();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored)) {
+        // Never waits: while another copy saves, its temporary file is not stale, and the next
+        // load or save cleans up.
+        const FolderLock lock(files, folder, FolderLock::Wait::No);
+        if (lock.error().empty()) {
+            RemoveStaleTempFiles(files, folder);
+        } else if (speaks && !lock.busy()) {
+            engine::Debug::LogWarning("Stale temporary save files are left for the next save: {}",
+                                      lock.error());
         }
-    } catch (const std::exception& e) {
-        failure = e.what();
     }
 
+    const SaveFileContent content = ReadSaveFile(files, path);
+    std::string failure = content.reason;
+    if (content.state == SaveFileContent::State::Text) {
+        if (const Result read = ParseSaveText(content.text, m_FileData); !read) failure = read.error();
+    }
     if (!failure.empty()) {
-        m_SaveData = game::SaveData();
+        m_FileData = game::SaveData();
         m_UnreadableFileKeptAs = FreeBadFilePath();
-        // A rejected duplicate loads too; the log names the file only once.
-        if (!IsDestroyed()) {
+        if (speaks) {
             engine::Debug::LogWarning("Save file \"{}\" could not be loaded ({}); it will be kept as \"{}\"",
                                       path.string(), failure, m_UnreadableFileKeptAs.string());
         }
     }
+    m_SaveData = m_FileData;
     m_IsSaveDataLoadComplate = true;
 }
 
 SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
-    const std::string text = m_SaveData.ToJson();
+    FileSystem& files = FileSystem::Current();
     const std::filesystem::path path = SaveFilePath();
     const std::filesystem::path folder = path.parent_path();
 
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Result::Failure(Describe("cannot create the folder", folder, ec.message()));
+    if (RetryInterrupted([&] { return files.MakeFolders(folder); }) != 0)
+        return Result::Failure(DescribeErrno("cannot create the folder", folder));
+    const FolderLock lock(files, folder, FolderLock::Wait::UntilFree);
+    if (!lock.error().empty()) return Result::Failure(lock.error());
+
+    // What the file holds now: another copy of the game may have saved since this one read it.
+    const SaveFileContent content = ReadSaveFile(files, path);
+    game::SaveData onFile = m_FileData;
+    // Set when what is there now must be kept aside; says why.
+    std::string unreadable;
+    switch (content.state) {
+        case SaveFileContent::State::Missing:
+            break;
+        case SaveFileContent::State::Text:
+            if (const Result read = ParseSaveText(content.text, onFile); !read) unreadable = read.error();
+            break;
+        case SaveFileContent::State::Unusable:
+            unreadable = content.reason;
+            break;
+        case SaveFileContent::State::Failed:
+            // A file that was unreadable at the load already is kept aside as the load said; a
+            // good file that fails now may read again later, so the save waits for that.
+            if (m_UnreadableFileKeptAs.empty()) return Result::Failure(content.reason);
+            unreadable = content.reason;
+            break;
+    }
+    const bool keepAside = !unreadable.empty();
+    game::SaveData merged = m_SaveData;
+    if (!keepAside && !(onFile == m_FileData)) {
+        merged = onFile;
+        merged.AddWins(m_FileData, m_SaveData);
+    }
+    const std::string text = merged.ToJson();
 
     // The new content goes to a file of its own in the same folder and replaces the old file by
     // a rename only once complete, so a crash mid-save leaves either the old file or the new one.
-    TempFile temp;
-    Result result = CreateTempFile(folder, temp);
+    std::filesystem::path tempPath;
+    FileDescriptor temp(files, -1);
+    Result result = CreateTempFile(files, folder, tempPath, temp);
     if (!result) return result;
 
-    result = WriteAndSync(temp.file, text, temp.path);
-    if (result && !m_UnreadableFileKeptAs.empty()) {
-        // The file that could not be loaded may still hold progress: keep it, never overwrite it
-        // (nor anything kept since the load).
+    result = WriteAndSync(files, temp, text, tempPath);
+    if (result && keepAside) {
+        // What could not be read may still hold progress: keep it, never overwrite it (nor
+        // anything kept since the load).
+        const bool announced = !m_UnreadableFileKeptAs.empty();
         std::error_code ignored;
-        if (std::filesystem::exists(std::filesystem::symlink_status(m_UnreadableFileKeptAs, ignored))) {
+        if (!announced ||
+            std::filesystem::exists(std::filesystem::symlink_status(m_UnreadableFileKeptAs, ignored)))
             m_UnreadableFileKeptAs = FreeBadFilePath();
-        }
-        if (::rename(path.c_str(), m_UnreadableFileKeptAs.c_str()) != 0 && errno != ENOENT) {
+        // A link is moved as the link: whatever it leads to stays where it is.
+        if (RetryInterrupted([&] { return files.Rename(path, m_UnreadableFileKeptAs); }) != 0 &&
+            errno != ENOENT) {
             result = Result::Failure(DescribeErrno("cannot keep the unreadable save file", path));
-        } else {
-            m_UnreadableFileKeptAs.clear();
+        } else if (!announced) {
+            engine::Debug::LogWarning("Save file \"{}\" could not be read ({}); it is kept as \"{}\"",
+                                      path.string(), unreadable, m_UnreadableFileKeptAs.string());
         }
     }
-    if (result && ::rename(temp.path.c_str(), path.c_str()) != 0) {
+    if (result && RetryInterrupted([&] { return files.Rename(tempPath, path); }) != 0) {
         result = Result::Failure(DescribeErrno("cannot replace", path));
     }
     if (!result) {
-        ::unlink(temp.path.c_str());
+        files.Unlink(tempPath);
         return result;
     }
-    result = SyncFolder(folder);
-    RemoveStaleTempFiles(folder);
+    m_UnreadableFileKeptAs.clear();
+    m_SaveData = merged;
+    m_FileData = std::move(merged);
+    result = SyncFolder(files, lock, folder);
+    RemoveStaleTempFiles(files, folder);
     return result;
 }
 
 bool SaveDataManager::IsSaveFileLocked() const {
     // The file must exist: a missing one counts as locked.
-    const FileDescriptor fd(::open(SaveFilePath().c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd) return true;
+    const int fd = ::open(SaveFilePath().c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return true;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     // Closing the descriptor releases the lock at once.
-    return ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
 }
 
 SaveDataManager::Result SaveDataManager::ParseSaveText(std::string_view text, game::SaveData& record) {
     record = game::SaveData();
     // An empty file holds no progress (a new record, and nothing worth keeping).
     if (text.empty()) return Result::Success();
+    if (text.find('\0') != std::string_view::npos)
+        return Result::Failure("it contains NUL bytes, so it is not a save file's text");
     try {
         record = game::SaveData::FromJson(text);
     } catch (const std::exception& e) {

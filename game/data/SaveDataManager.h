@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     // there already, the first free of "savedata.json.bad.2", ".3" and so on.
     static constexpr const char* kBadFileName = "savedata.json.bad";
 
+    // A save file is a few hundred bytes; anything larger than this is not read but kept aside.
+    static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+
     [[nodiscard]] static std::filesystem::path SaveFilePath();
     [[nodiscard]] static std::filesystem::path BadFilePath();
 
@@ -48,6 +52,8 @@ public:
     // Replaces the save file with the current record, atomically: the old file stays whole until
     // the new one is complete on disk. On failure the record in memory keeps its counts. A save
     // killed midway can leave a temporary file next to the save file; the next load or save removes it.
+    // Another copy of the game may share the data folder: under a lock on the folder, the wins it
+    // saved since this one last read the file are kept, and the record in memory becomes the sum.
     Result SaveCurrentProgress();
     // True when the save file cannot be locked exclusively right now, or does not exist.
     [[nodiscard]] bool IsSaveFileLocked() const;
@@ -65,6 +71,9 @@ private:
     void Load();
 
     game::SaveData m_SaveData;
+    // The record as the file held it at the last load or save: what the record in memory has
+    // beyond it are this copy's wins not saved yet.
+    game::SaveData m_FileData;
     bool m_IsSaveDataLoadComplate = false;
     // The load failed on a file that exists: move it here before the first save writes over it
     // (empty when there is nothing to keep).

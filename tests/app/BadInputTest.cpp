@@ -508,6 +508,11 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
          kOneFrame, kBadAsset,
          {"flipduel: invalid asset: {assets}/BootOptionParam.json: m_ReleaseSceneName: "
           "no scene is registered as \"GameSettings\""}},
+        {"a scene name that leads back to boot", Via::Program,
+         EditAsset(kBoot, [](json& j) { j["m_ReleaseSceneName"] = "Boot"; }),
+         kOneFrame, kBadAsset,
+         {"flipduel: invalid asset: {assets}/BootOptionParam.json: m_ReleaseSceneName: ",
+          "not the entry scene \"Boot\" itself"}},
         {"NaN, which JSON does not have", Via::Program, WriteAsset(kMotion, R"({"m_ThrowPower": NaN})"),
          kOneFrame, kBadAsset, {"{assets}/MotionParam.json: malformed JSON"}},
         {"a number too large for a double", Via::Program, WriteAsset(kMotion, R"({"m_ThrowPower": 1e400})"),
@@ -567,7 +572,12 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
          kPlays, {kSaveFile, "1e400", kKeptAs}, Save::KeptAside},
         {"binary garbage", Via::Run,
          WriteSave(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)), kWinAMatch,
-         kPlays, {kSaveFile, "invalid literal", kKeptAs}, Save::KeptAside},
+         kPlays, {kSaveFile, "it contains NUL bytes", kKeptAs}, Save::KeptAside},
+        {"NUL bytes only", Via::Run, WriteSave(std::string(4096, '\0')), kWinAMatch,
+         kPlays, {kSaveFile, "it contains NUL bytes", kKeptAs}, Save::KeptAside},
+        {"a save file of 2 MiB", Via::Run, WriteSave(R"({"stage_clear_count":5})" + std::string(2 << 20, ' ')),
+         kWinAMatch, kPlays, {kSaveFile, "it is 2097175 bytes, more than the 1048576 a save file may hold", kKeptAs},
+         Save::KeptAside},
         {"invalid UTF-8 in a save file", Via::Run,
          WriteSave("{\"stage_clear_count\":3,\"x\":\"\xff\"}"), kWinAMatch,
          kPlays, {kSaveFile, "UTF-8", kKeptAs}, Save::KeptAside},
@@ -580,7 +590,7 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
              fs::create_directory(f.data() / "savedata.json");
              Folder::Write(f.data() / "savedata.json" / "inside.txt", "keep me");
          },
-         kWinAMatch, kPlays, {kSaveFile, "Is a directory", kKeptAs}, Save::KeptAside},
+         kWinAMatch, kPlays, {kSaveFile, "it is a folder, not a file", kKeptAs}, Save::KeptAside},
         {"a damaged save file while an older one is kept aside", Via::Run,
          [](const Folder& f) {
              Folder::Write(f.data() / kBadName, "older damage");

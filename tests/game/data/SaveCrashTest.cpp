@@ -179,7 +179,6 @@ TEST(SaveCrashTest, AnotherGameStartingMeanwhileNeitherBreaksASaveNorSeesHalfAFi
 
 TEST(SaveCrashTest, LoadAndSaveRemoveOnlyStaleTemporaryFiles) {
     constexpr const char* kStale = "savedata.json.a1B2c3";
-    constexpr const char* kInProgress = "savedata.json.Zz9Yy8";
     // Not names that a save creates, so never removed.
     const std::vector<std::string> foreign = {
         "savedata.json.bad",     "savedata.json.tmp", "savedata.json.abc-12",
@@ -196,11 +195,6 @@ TEST(SaveCrashTest, LoadAndSaveRemoveOnlyStaleTemporaryFiles) {
         WriteFile(folder / SaveDataManager::kFileName, R"({"stage_clear_count":7})");
         for (const std::string& name : foreign) WriteFile(folder / name, "keep");
         WriteFile(folder / kStale, R"({"stage_clear)");
-        WriteFile(folder / kInProgress, R"({"stage_clear_count":8)");
-        // Another game's save in progress holds its temporary file locked.
-        const int inProgress = ::open((folder / kInProgress).c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(inProgress, 0);
-        ASSERT_EQ(::flock(inProgress, LOCK_EX), 0);
 
         SaveDataManager& manager =
             world.runtime().CreateGameObject("SaveDataManager").AddComponent<SaveDataManager>();
@@ -208,17 +202,33 @@ TEST(SaveCrashTest, LoadAndSaveRemoveOnlyStaleTemporaryFiles) {
         action(manager);
 
         std::vector<std::string> expected = foreign;
-        expected.insert(expected.end(), {SaveDataManager::kFileName, kInProgress});
+        expected.push_back(SaveDataManager::kFileName);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(FolderEntries(folder), expected);
-        EXPECT_EQ(ReadFile(folder / kInProgress), R"({"stage_clear_count":8)");
-
-        // Once that save is dead, the next save clears its file away.
-        ::close(inProgress);
-        ASSERT_TRUE(manager.SaveCurrentProgress().ok());
-        EXPECT_FALSE(fs::exists(folder / kInProgress));
-        EXPECT_EQ(FolderEntries(folder).size(), foreign.size() + 1);
     }
+}
+
+TEST(SaveCrashTest, LoadLeavesTheTemporaryFileOfASaveInProgress) {
+    constexpr const char* kInProgress = "savedata.json.Zz9Yy8";
+    TestWorld world;
+    const fs::path folder = world.dataDir();
+    WriteFile(folder / SaveDataManager::kFileName, R"({"stage_clear_count":7})");
+    WriteFile(folder / kInProgress, R"({"stage_clear_count":8)");
+    // Another game saving holds the data folder locked until its rename.
+    const int saving = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+
+    SaveDataManager& manager =
+        world.runtime().CreateGameObject("SaveDataManager").AddComponent<SaveDataManager>();
+    EXPECT_EQ(manager.SaveData().stage_clear_count, 7);
+    EXPECT_EQ(ReadFile(folder / kInProgress), R"({"stage_clear_count":8)");
+    EXPECT_EQ(world.log().CountContaining("Stale temporary"), 0) << "a save in progress is no fault";
+
+    // Once that save is dead, the next save clears its file away.
+    ::close(saving);
+    ASSERT_TRUE(manager.SaveCurrentProgress().ok());
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{SaveDataManager::kFileName});
 }
 
 }  // namespace

@@ -1,17 +1,29 @@
 #include "game/data/SaveDataManager.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
+#include "game/data/FaultyFileSystem.h"
 #include "game/framework/Startup.h"
 #include "support/TestFiles.h"
 #include "support/TestWorld.h"
@@ -190,6 +202,128 @@ TEST_F(SaveDataManagerTest, UnreadableFileIsKeptAsideBeforeTheFirstSave) {
     }
 }
 
+// Aborts the test program when a row takes far longer than it may: a load that waits on a pipe
+// would otherwise hang the suite until its time-out, without naming the row.
+class HangGuard {
+public:
+    HangGuard(std::string what, std::chrono::seconds limit)
+        : m_Thread([this, what = std::move(what), limit] {
+              std::unique_lock<std::mutex> lock(m_Mutex);
+              if (!m_Done.wait_for(lock, limit, [this] { return m_Finished; })) {
+                  std::fprintf(stderr, "%s: still running after %lld s\n", what.c_str(),
+                               static_cast<long long>(limit.count()));
+                  std::abort();
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Finished = true;
+        }
+        m_Done.notify_one();
+        m_Thread.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    bool m_Finished = false;
+    std::thread m_Thread;
+};
+
+void MakeSocket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// The place of the save file holds something that is no save file, or is far too large to be
+// one: it is neither waited on nor read beyond the limit, and is kept aside whole by the first save.
+TEST_F(SaveDataManagerTest, NonFilesAndOversizedFilesAreKeptAsideUnread) {
+    struct Case {
+        const char* input;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+        std::function<void(const fs::path&)> checkKept;
+        bool read;  // a regular file of the right size is read (up to the limit)
+    };
+    constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
+    const std::string nulOnly(1000, '\0');
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a named pipe, not a file",
+         [](const fs::path& kept) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(kept))); }, false},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a character device, not a file",
+         [](const fs::path& kept) {
+             ASSERT_TRUE(fs::is_symlink(fs::symlink_status(kept))) << "the link is moved, not the device";
+             EXPECT_EQ(fs::read_symlink(kept), "/dev/zero");
+             EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+         }, false},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); WriteFile(p / "inside.txt", "keep me"); },
+         "it is a folder, not a file",
+         [](const fs::path& kept) { EXPECT_EQ(ReadFile(kept / "inside.txt"), "keep me"); }, false},
+        {"a socket", [](const fs::path& p) { MakeSocket(p); },
+         "it is a socket, not a file",
+         [](const fs::path& kept) { EXPECT_TRUE(fs::is_socket(fs::symlink_status(kept))); }, false},
+        {"a 2 MiB file", [&](const fs::path& p) { WriteFile(p, std::string(kTwoMiB, ' ') + "{}"); },
+         "it is 2097154 bytes, more than the 1048576 a save file may hold",
+         [&](const fs::path& kept) { EXPECT_EQ(fs::file_size(kept), kTwoMiB + 2); }, false},
+        {"NUL bytes only", [&](const fs::path& p) { WriteFile(p, nulOnly); },
+         "it contains NUL bytes",
+         [&](const fs::path& kept) { EXPECT_EQ(ReadFile(kept), nulOnly); }, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        fs::remove_all(SaveFile());
+        fs::remove_all(BadFile());
+        c.make(SaveFile());
+        world.log().Clear();
+        testing_support::FaultyFileSystem files;
+        const game::FileSystem::Override countReads(files);
+
+        const auto start = std::chrono::steady_clock::now();
+        SaveDataManager* created = nullptr;
+        {
+            const HangGuard guard(c.input, std::chrono::seconds(20));
+            created = &CreateManager();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        SaveDataManager& manager = *created;
+        EXPECT_TRUE(manager.IsSaveDataLoadComplate());
+        EXPECT_EQ(manager.SaveData(), game::SaveData());
+        EXPECT_LE(files.BytesRead(SaveFile()), SaveDataManager::kMaxFileSize);
+        if (!c.read) {
+            EXPECT_EQ(files.Opens(SaveFile()), 0) << "looked at, never opened";
+        }
+        std::vector<std::string> warnings = Warnings(world.log());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"" + SaveFile().string() + "\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("kept as \"" + BadFile().string() + "\""), std::string::npos)
+            << warnings[0];
+
+        manager.SaveData().CountupClearStage(1);
+        const SaveDataManager::Result saved = manager.SaveCurrentProgress();
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_LE(files.BytesRead(SaveFile()), 2 * SaveDataManager::kMaxFileSize) << "the load and the save";
+        c.checkKept(BadFile());
+        EXPECT_EQ(ReadFile(SaveFile()),
+                  R"({"stage_clear_count":1,"stage_data":[{"level":1,"clear_count":1}]})");
+        EXPECT_EQ(Warnings(world.log()).size(), 1u);
+        DestroyManager(manager);
+    }
+}
+
 TEST_F(SaveDataManagerTest, FailedSaveIsReportedAndTheCountsStayInMemory) {
     // The data folder cannot be created: its parent is a regular file (this holds even for root).
     const fs::path blocker = world.dataDir() / "blocker";
@@ -212,17 +346,25 @@ TEST_F(SaveDataManagerTest, FailedSaveIsReportedAndTheCountsStayInMemory) {
               R"({"stage_clear_count":1,"stage_data":[{"level":3,"clear_count":1}]})");
 }
 
-TEST_F(SaveDataManagerTest, FailedReplaceLeavesNoTemporaryFile) {
+TEST_F(SaveDataManagerTest, DamageThatAppearsAfterTheLoadIsKeptAsideByTheSave) {
+    WriteFile(SaveFile(), kExample);
     SaveDataManager& manager = CreateManager();
     manager.SaveData().CountupClearStage(0);
-    // Appears after the load: a folder in the save file's place cannot be replaced by a file.
+    // A folder in the save file's place cannot be replaced by a file.
+    fs::remove(SaveFile());
     fs::create_directories(SaveFile() / "inside");
 
     const SaveDataManager::Result result = manager.SaveCurrentProgress();
-    EXPECT_FALSE(result.ok());
-    EXPECT_FALSE(result.error().empty());
-    EXPECT_EQ(FolderEntries(world.dataDir()), std::vector<std::string>{"savedata.json"});
-    EXPECT_TRUE(fs::is_directory(SaveFile() / "inside"));
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::vector<std::string> warnings = Warnings(world.log());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("it is a folder, not a file"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("kept as \"" + BadFile().string() + "\""), std::string::npos) << warnings[0];
+    EXPECT_TRUE(fs::is_directory(BadFile() / "inside"));
+    // The record in memory is all there is: what the folder held is kept, not counted.
+    EXPECT_EQ(
+        ReadFile(SaveFile()),
+        R"({"stage_clear_count":4,"stage_data":[{"level":0,"clear_count":3},{"level":2,"clear_count":1}]})");
 }
 
 TEST_F(SaveDataManagerTest, LockedWhileAnotherHolderHasALock) {

@@ -76,6 +76,45 @@ TEST(SaveDataTest, DuplicateLevelEntriesUseTheFirstAndKeepTheSecond) {
         R"({"stage_clear_count":6,"stage_data":[{"level":3,"clear_count":2},{"level":3,"clear_count":4}]})");
 }
 
+// Another copy of the game saved `onFile` since this one read `base`; this one now counts `current`.
+TEST(SaveDataTest, AddWinsKeepsTheWinsCountedElsewhere) {
+    struct Case {
+        const char* what;
+        const char* base;
+        const char* current;
+        const char* onFile;
+        const char* merged;
+    };
+    const std::vector<Case> cases = {
+        {"both won against the same level",
+         R"({"stage_clear_count":1,"stage_data":[{"level":0,"clear_count":1}]})",
+         R"({"stage_clear_count":3,"stage_data":[{"level":0,"clear_count":3}]})",
+         R"({"stage_clear_count":2,"stage_data":[{"level":0,"clear_count":2}]})",
+         R"({"stage_clear_count":4,"stage_data":[{"level":0,"clear_count":4}]})"},
+        {"a level new to the file is appended", R"({"stage_clear_count":0})",
+         R"({"stage_clear_count":2,"stage_data":[{"level":2,"clear_count":1},{"level":1,"clear_count":1}]})",
+         R"({"stage_clear_count":1,"stage_data":[{"level":1,"clear_count":1}]})",
+         R"({"stage_clear_count":3,"stage_data":[{"level":1,"clear_count":2},{"level":2,"clear_count":1}]})"},
+        {"no new wins leave the file as it is", R"({"stage_clear_count":0})", R"({"stage_clear_count":0})",
+         R"({"stage_clear_count":5,"stage_data":[{"level":3,"clear_count":5}]})",
+         R"({"stage_clear_count":5,"stage_data":[{"level":3,"clear_count":5}]})"},
+        {"a duplicate entry is carried, not added", R"({"stage_clear_count":0})",
+         R"({"stage_clear_count":1,"stage_data":[{"level":0,"clear_count":1},{"level":0,"clear_count":1}]})",
+         R"({"stage_clear_count":0})",
+         R"({"stage_clear_count":1,"stage_data":[{"level":0,"clear_count":1}]})"},
+        {"the counters stop at their limit", R"({"stage_clear_count":0})",
+         R"({"stage_clear_count":2,"stage_data":[{"level":0,"clear_count":2}]})",
+         R"({"stage_clear_count":2147483646,"stage_data":[{"level":0,"clear_count":2147483647}]})",
+         R"({"stage_clear_count":2147483647,"stage_data":[{"level":0,"clear_count":2147483647}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveData merged = SaveData::FromJson(c.onFile);
+        merged.AddWins(SaveData::FromJson(c.base), SaveData::FromJson(c.current));
+        EXPECT_EQ(merged.ToJson(), c.merged);
+    }
+}
+
 TEST(SaveDataTest, RoundTripKeepsEveryRecord) {
     const std::vector<SaveData> records = {
         SaveData{},
