@@ -4,117 +4,41 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/AutoplayBot.h"
-#include "content/Content.h"
-#include "content/ParameterAssets.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "game/battle/BottleController.h"
-#include "game/battle/CharaController.h"
-#include "game/battle/MainGameScene.h"
-#include "game/data/GameTemporaryParam.h"
-#include "game/framework/Startup.h"
+#include "HeadlessGame.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using MainState = game::MainGameScene::State;
+using bench_game::HeadlessGame;
+using bench_game::kTickLimit;
 
 constexpr double kTickSeconds = 1.0 / 60.0;
-// Ten minutes of game time: a match or a start-up that takes longer is stuck.
-constexpr int kTickLimit = 60 * 60 * 10;
 
-// The whole game headless as the app runs it, with the save file kept out of the user's home.
-// The assets are one process-wide set, loaded once; the sounds are synthesised once per process,
-// on first registration, so only the first iteration of a start-up pays for them.
-class HeadlessGame {
-public:
-    HeadlessGame() {
-        engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "flipduel_bench");
-        engine::Random::InitState(1);
-        engine::Input::Reset();
-        content::RegisterContent();
-        content::ParameterAssets& assets = content::ParameterAssets::Load();
-        // The match record outlives a Runtime; each run starts from the app's first choices.
-        assets.gameTemporaryParam().ResetToFirstChoices();
-        game::StartupAccess::Initialize();
-    }
+// What one call took from the heap and gave back, for a frame-by-frame tally.
+struct HeapUse {
+    std::uint64_t allocations = 0;  // of any kind, Bullet's included
+    std::uint64_t bullet = 0;       // those that came through Bullet's allocator
+    std::uint64_t frees = 0;
 
-    void Open(const char* scene) {
-        runtime.sceneManager().LoadScene(scene);
-        runtime.FlushEndOfFrame();
+    HeapUse& operator+=(const HeapUse& other) noexcept {
+        allocations += other.allocations;
+        bullet += other.bullet;
+        frees += other.frees;
+        return *this;
     }
-    void Step() {
-        bot.Update();
-        runtime.Tick(engine::Application::tickInterval());
-        ++ticks;
-    }
-    [[nodiscard]] const std::string& ActiveScene() { return runtime.sceneManager().GetActiveScene().name(); }
-    // Looked up once per match, so the harness's own checks cost the tick next to nothing.
-    [[nodiscard]] game::MainGameScene* Match() {
-        if (!m_Match && ActiveScene() == "MainGame")
-            m_Match = engine::FindObjectOfType<game::MainGameScene>();
-        return m_Match.Get();
-    }
-    [[nodiscard]] bool InState(MainState state) {
-        const game::MainGameScene* match = Match();
-        return match != nullptr && match->CurrState() == state;
-    }
-    // In the battle with the player's bottle thrown: neither standing nor in the hand.
-    [[nodiscard]] bool IsPlayerBottleThrown() {
-        if (!InState(MainState::Battle)) return false;
-        const game::MainGameScene* match = Match();
-        if (match->m_CharaController.empty() || !match->m_CharaController.front()) return false;
-        const game::BottleController* bottle = match->m_CharaController.front()->m_BottleController.Get();
-        return bottle != nullptr && !bottle->IsIdle() && !bottle->IsPickup();
-    }
-    template <class Condition>
-    bool StepUntil(Condition condition) {
-        for (int i = 0; i < kTickLimit; ++i) {
-            if (condition()) return true;
-            Step();
-        }
-        return condition();
-    }
-    // Counts, in `landings`, every landing shown from now on in the current match. Subscribing
-    // allocates; do it outside a measured frame.
-    void WatchLandings() {
-        game::MainGameScene* match = Match();
-        if (match == nullptr || m_Watched.Get() == match) return;
-        m_Watched = match;
-        for (const engine::Ref<game::CharaController>& chara : match->m_CharaController) {
-            game::BottleController* bottle = chara ? chara->m_BottleController.Get() : nullptr;
-            if (bottle != nullptr)
-                bottle->OnLandingAction.Add(LandingHandler::Bind<&HeadlessGame::OnLanding>(this));
-        }
-    }
-
-    engine::Runtime runtime;
-    app::AutoplayBot bot{app::AutoplayBot::Strategy::Perfect};
-    long ticks = 0;
-    long landings = 0;
-
-private:
-    using LandingHandler = decltype(game::BottleController::OnLandingAction)::Handler;
-    void OnLanding(game::BottleController::LandingType /*type*/) { ++landings; }
-
-    engine::Ref<game::MainGameScene> m_Match;
-    engine::Ref<game::MainGameScene> m_Watched;
 };
 
-// Allocations made by one call, for a frame-by-frame tally.
 template <class Body>
-std::uint64_t AllocationsIn(Body body) {
-    const std::uint64_t before = bench_alloc::Count();
+HeapUse HeapUseOf(Body body) {
+    const HeapUse before{bench_alloc::Count(), bench_alloc::BulletCount(), bench_alloc::FreeCount()};
     body();
-    return bench_alloc::Count() - before;
+    return {bench_alloc::Count() - before.allocations, bench_alloc::BulletCount() - before.bullet,
+            bench_alloc::FreeCount() - before.frees};
 }
 
 // One tick of the battle, the bot playing: from the player's first throw of each battle to its
@@ -144,7 +68,7 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         const long landingsBefore = game.landings;
         if (traceLeft > 0) bench_alloc::TraceNext(traceLeft);
-        const std::uint64_t made = AllocationsIn([&] { game.Step(); });
+        const std::uint64_t made = HeapUseOf([&] { game.Step(); }).allocations;
         traceLeft = bench_alloc::StopTracing();
         timedAllocations += made;
         peak = std::max(peak, made);
@@ -172,8 +96,8 @@ void BM_SteadyMatchAllocations(benchmark::State& state) {
             state.SkipWithError("the warm-up match did not reach its result");
             break;
         }
-        std::uint64_t battleAllocations = 0;
-        std::uint64_t otherAllocations = 0;
+        HeapUse battle;
+        HeapUse other;
         long battleFrames = 0;
         long otherFrames = 0;
         long landings = 0;
@@ -193,15 +117,16 @@ void BM_SteadyMatchAllocations(benchmark::State& state) {
                     return;
                 }
                 const bool inBattle = game.InState(MainState::Battle);
-                if (traceLeft > 0) bench_alloc::TraceNext(traceLeft);
-                const std::uint64_t made = AllocationsIn([&] { game.Step(); });
-                traceLeft = bench_alloc::StopTracing();
+                // Only the battle frames are traced: the others may allocate.
+                if (traceLeft > 0 && inBattle) bench_alloc::TraceNext(traceLeft);
+                const HeapUse used = HeapUseOf([&] { game.Step(); });
+                if (inBattle) traceLeft = bench_alloc::StopTracing();
                 if (game.runtime.sceneManager().GetActiveScene().loadCount() != load) break;
                 if (inBattle) {
-                    battleAllocations += made;
+                    battle += used;
                     ++battleFrames;
                 } else {
-                    otherAllocations += made;
+                    other += used;
                     ++otherFrames;
                 }
             }
@@ -209,10 +134,13 @@ void BM_SteadyMatchAllocations(benchmark::State& state) {
         }
         state.counters["battle_frames"] = static_cast<double>(battleFrames);
         state.counters["landings"] = static_cast<double>(landings);
-        state.counters["allocs_per_battle_frame"] =
-            static_cast<double>(battleAllocations) / static_cast<double>(std::max(battleFrames, 1L));
-        state.counters["allocs_per_other_frame"] =
-            static_cast<double>(otherAllocations) / static_cast<double>(std::max(otherFrames, 1L));
+        const auto perFrame = [](std::uint64_t count, long frames) {
+            return static_cast<double>(count) / static_cast<double>(std::max(frames, 1L));
+        };
+        state.counters["allocs_per_battle_frame"] = perFrame(battle.allocations, battleFrames);
+        state.counters["bullet_allocs_per_battle_frame"] = perFrame(battle.bullet, battleFrames);
+        state.counters["frees_per_battle_frame"] = perFrame(battle.frees, battleFrames);
+        state.counters["allocs_per_other_frame"] = perFrame(other.allocations, otherFrames);
     }
 }
 BENCHMARK(BM_SteadyMatchAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

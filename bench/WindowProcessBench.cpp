@@ -58,8 +58,9 @@ double Megabytes(long kib) {
 // From spawn to the first frame that takes input, for the game (the setting screen, with
 // --exit-when-interactive) and for the bare program (its one frame: a triangle, and with
 // --clear-only just a clear), taken in turns so that all three meet the same machine and
-// display. The counters are medians over the iterations; ratio is the game's over the bare
-// program's, ratio_clear over the clear-only one's. Time to exit, teardown included, is beside it.
+// display. The counters are medians over the iterations; ratio is the median of each turn's
+// game over bare, so that a slow moment of the machine weighs on both sides of one ratio, and
+// ratio_clear likewise over the clear-only program. Time to exit, teardown included, is beside it.
 void BM_StartupVsBareWindow(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("no display: run the benchmarks under xvfb-run for this one");
@@ -101,14 +102,18 @@ void BM_StartupVsBareWindow(benchmark::State& state) {
         }
         state.SetIterationTime(game.toFrame.back());
     }
-    const double bareMs = Median(bare.toFrame) * 1000.0;
-    const double clearMs = Median(clear.toFrame) * 1000.0;
-    const double gameMs = Median(game.toFrame) * 1000.0;
-    state.counters["bare_ms"] = bareMs;
-    state.counters["bare_clear_ms"] = clearMs;
-    state.counters["game_ms"] = gameMs;
-    state.counters["ratio"] = bareMs > 0.0 ? gameMs / bareMs : 0.0;
-    state.counters["ratio_clear"] = clearMs > 0.0 ? gameMs / clearMs : 0.0;
+    const auto ratios = [&game](const Program& floor) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < game.toFrame.size() && i < floor.toFrame.size(); ++i)
+            out.push_back(game.toFrame[i] / floor.toFrame[i]);
+        return out;
+    };
+    state.counters["bare_ms"] = Median(bare.toFrame) * 1000.0;
+    state.counters["bare_clear_ms"] = Median(clear.toFrame) * 1000.0;
+    state.counters["game_ms"] = Median(game.toFrame) * 1000.0;
+    state.counters["ratio"] = Median(ratios(bare));
+    state.counters["ratio_clear"] = Median(ratios(clear));
+    state.counters["pairs"] = static_cast<double>(game.toFrame.size());
     state.counters["bare_exit_ms"] = Median(bare.toExit) * 1000.0;
     state.counters["game_exit_ms"] = Median(game.toExit) * 1000.0;
 }

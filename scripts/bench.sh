@@ -13,39 +13,60 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLIPDUEL_WERROR=ON 
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target flipduel flipduel_bench flipduel_bare_window
 
 results="$build/bench-results.json"
-run=("$build/bench/flipduel_bench" --benchmark_out="$results" --benchmark_out_format=json "$@")
+# The rendered frames again with one llvmpipe rasteriser thread, which Mesa reads at start.
+results_1thread="$build/bench-results-1thread.json"
+bench=("$build/bench/flipduel_bench")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  run=(xvfb-run -a -s "-screen 0 720x1280x24" "${run[@]}")
+  bench=(xvfb-run -a -s "-screen 0 720x1280x24" "${bench[@]}")
 fi
-"${run[@]}"
+"${bench[@]}" --benchmark_out="$results" --benchmark_out_format=json "$@"
+LP_NUM_THREADS=1 "${bench[@]}" --benchmark_filter='BM_(MatchFrame|BareQuadFrame)' \
+  --benchmark_out="$results_1thread" --benchmark_out_format=json
 
-# What a player downloads: the program without its symbols, and the parameter assets.
+# What a player downloads: the program without its symbols, the parameter assets, and every
+# shared library the program itself names that the system does not provide. What those pull in
+# (X11, Wayland, audio, font rendering, compression) is the desktop's own stack.
 stripped="$(mktemp)"
 trap 'rm -f "$stripped"' EXIT
 strip -o "$stripped" "$build/flipduel"
 binary_bytes=$(stat -c %s "$stripped")
 asset_bytes=$(du -sb assets | cut -f1)
+system_libs='^(linux-vdso|ld-linux.*|libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|libGL.*|libEGL|libOpenGL|libgbm|libdrm|libX.*|libxcb.*|libwayland.*|libxkbcommon|libdecor.*|libasound|libpulse.*)\.so'
+library_bytes=0
+libraries=""
+for needed in $(readelf -d "$build/flipduel" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+  grep -qE "$system_libs" <<<"$needed" && continue
+  path=$(ldd "$build/flipduel" | awk -v lib="$needed" '$1 == lib { print $3 }')
+  [ -n "$path" ] || continue
+  library_bytes=$((library_bytes + $(stat -L -c %s "$path")))
+  libraries="$libraries ${needed%%.so*}"
+done
 
-# Every counter of the JSON results as "benchmark key value" lines; the format puts one key per line.
-counters=$(awk '
-  /"name":/ { name = $2; gsub(/[",]/, "", name) }
-  /"error_message":/ { sub(/^[^:]*: /, ""); print name, "error", $0 }
-  /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit); print name, "time_unit", unit }
-  /^ *"[a-z_]+": [-0-9.e+]+,?$/ { key = $1; value = $2; gsub(/[":]/, "", key); gsub(/,/, "", value); print name, key, value }
-' "$results")
-counter() {  # benchmark-name-prefix key
-  awk -v prefix="$1" -v key="$2" 'index($1, prefix) == 1 && $2 == key { print $3; exit }' <<<"$counters"
+# Every counter of JSON results as "benchmark key value" lines; the format puts one key per line.
+read_counters() {  # results-file
+  awk '
+    /"name":/ { name = $2; gsub(/[",]/, "", name) }
+    /"error_message":/ { sub(/^[^:]*: /, ""); print name, "error", $0 }
+    /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit); print name, "time_unit", unit }
+    /^ *"[a-z_]+": [-0-9.e+]+,?$/ { key = $1; value = $2; gsub(/[":]/, "", key); gsub(/,/, "", value); print name, key, value }
+  ' "$1"
 }
-skipped() {  # benchmark-name-prefix: why it did not run, if it did not
-  awk -v prefix="$1" 'index($1, prefix) == 1 && $2 == "error" { $1 = $2 = ""; print; exit }' <<<"$counters"
+counters=$(read_counters "$results")
+counters_1thread=""
+[ -f "$results_1thread" ] && counters_1thread=$(read_counters "$results_1thread")
+counter() {  # benchmark-name-prefix key [counters]
+  awk -v prefix="$1" -v key="$2" 'index($1, prefix) == 1 && $2 == key { print $3; exit }' <<<"${3-$counters}"
+}
+skipped() {  # benchmark-name-prefix [counters]: why it did not run, if it did not
+  awk -v prefix="$1" 'index($1, prefix) == 1 && $2 == "error" { $1 = $2 = ""; print; exit }' <<<"${2-$counters}"
 }
 row() {  # target figure limit met
   printf '| %-46s | %-58s | %-9s | %-4s |\n' "$1" "$2" "$3" "$4"
 }
-time_ms() {  # benchmark-name-prefix: its real time per iteration in milliseconds
+time_ms() {  # benchmark-name-prefix [counters]: its real time per iteration in milliseconds
   local t unit
-  t=$(counter "$1" real_time)
-  unit=$(counter "$1" time_unit)
+  t=$(counter "$1" real_time "${2-$counters}")
+  unit=$(counter "$1" time_unit "${2-$counters}")
   [ -n "$t" ] || return 0
   awk -v t="$t" -v u="$unit" 'BEGIN { f = (u == "ns") ? 1e-6 : (u == "us") ? 1e-3 : (u == "s") ? 1e3 : 1; printf "%.4g", t * f }'
 }
@@ -64,32 +85,47 @@ speed=$(counter BM_HeadlessMatch x_realtime)
 [ -n "$speed" ] && row "headless match vs real time" "$(printf '%.0fx' "$speed")" ">= 1000x" "$(met "$speed" ">=" 1000)"
 startup=$(time_ms BM_HeadlessStartup)
 [ -n "$startup" ] && row "headless start-up to the setting screen" "$startup ms" "<= 20 ms" "$(met "$startup" "<=" 20)"
-frame=$(time_ms BM_RenderedFrame)
-if [ -n "$frame" ]; then
-  row "rendered frame at 540x960, software GL" "$frame ms" "<= 8 ms" "$(met "$frame" "<=" 8)"
-else
-  why=$(skipped BM_RenderedFrame)
-  row "rendered frame at 540x960, software GL" "not run${why:+:$why}" "<= 8 ms" "no"
-fi
+# A real match's frames against the bare program's full-screen picture, both shown at 540x960.
+match_frame_rows() {  # label counters
+  local bare moment frame ratio why
+  bare=$(time_ms BM_BareQuadFrame "$2")
+  for moment in BottleInFlight Landing; do
+    frame=$(time_ms "BM_MatchFrame/$moment" "$2")
+    if [ -n "$frame" ] && [ -n "$bare" ]; then
+      ratio=$(awk -v f="$frame" -v b="$bare" 'BEGIN { printf "%.2f", f / b }')
+      row "match frame, $moment, $1" \
+        "$(printf '%.2fx (%.2f ms, CPU %.2f ms; bare %.2f ms)' "$ratio" "$frame" \
+          "$(counter "BM_MatchFrame/$moment" process_cpu_ms "$2")" "$bare")" "<= 2x" "$(met "$ratio" "<=" 2)"
+    else
+      why=$(skipped "BM_MatchFrame/$moment" "$2")
+      row "match frame, $moment, $1" "not run${why:+:$why}" "<= 2x" "no"
+    fi
+  done
+}
+match_frame_rows "llvmpipe default threads" "$counters"
+match_frame_rows "LP_NUM_THREADS=1" "$counters_1thread"
 
 ratio=$(counter BM_StartupVsBareWindow ratio)
 if [ -n "$ratio" ]; then
   row "start-up to first interactive frame vs bare GL" \
-    "$(printf '%.2fx (game %.0f ms, bare %.0f ms)' "$ratio" "$(counter BM_StartupVsBareWindow game_ms)" \
-      "$(counter BM_StartupVsBareWindow bare_ms)")" "<= 1.25x" "$(met "$ratio" "<=" 1.25)"
+    "$(printf '%.2fx (game %.0f ms, bare %.0f ms; %d pairs)' "$ratio" "$(counter BM_StartupVsBareWindow game_ms)" \
+      "$(counter BM_StartupVsBareWindow bare_ms)" "$(counter BM_StartupVsBareWindow pairs)")" "<= 1.10x" \
+    "$(met "$ratio" "<=" 1.10)"
   # For reference: a bare program that compiles no shader at all.
   row "  same, bare program only clearing its frame" \
     "$(printf '%.2fx (bare %.0f ms)' "$(counter BM_StartupVsBareWindow ratio_clear)" \
       "$(counter BM_StartupVsBareWindow bare_clear_ms)")" "(ref.)" "-"
 else
   why=$(skipped BM_StartupVsBareWindow)
-  row "start-up to first interactive frame vs bare GL" "not run${why:+:$why}" "<= 1.25x" "no"
+  row "start-up to first interactive frame vs bare GL" "not run${why:+:$why}" "<= 1.10x" "no"
 fi
 
-total_mb=$(awk -v b="$binary_bytes" -v a="$asset_bytes" 'BEGIN { printf "%.2f", (b + a) / 1e6 }')
-row "stripped binary + assets" \
-  "$(awk -v b="$binary_bytes" -v a="$asset_bytes" 'BEGIN { printf "%.2f MB (binary %.2f MB, assets %.3f MB)", (b + a) / 1e6, b / 1e6, a / 1e6 }')" \
-  "<= 3 MB" "$(met "$total_mb" "<=" 3)"
+total_mb=$(awk -v b="$binary_bytes" -v a="$asset_bytes" -v l="$library_bytes" 'BEGIN { printf "%.2f", (b + a + l) / 1e6 }')
+row "package: stripped binary + assets + own libraries" \
+  "$(awk -v t="$total_mb" -v b="$binary_bytes" -v a="$asset_bytes" -v l="$library_bytes" \
+    'BEGIN { printf "%.2f MB (binary %.2f, assets %.3f, libraries %.2f)", t, b / 1e6, a / 1e6, l / 1e6 }')" \
+  "<= 5 MB" "$(met "$total_mb" "<=" 5)"
+row "  libraries counted" "${libraries:- none}" "" ""
 
 peak=$(counter BM_WindowedMatchMemory peak_rss_mb)
 if [ -n "$peak" ]; then
@@ -105,7 +141,9 @@ fi
 
 allocs=$(counter BM_SteadyMatchAllocations allocs_per_battle_frame)
 if [ -n "$allocs" ]; then
-  row "heap allocations per battle frame" "$(printf '%g' "$allocs")" "0" "$(met "$allocs" "==" 0)"
+  row "heap allocations per battle frame, all counted" \
+    "$(printf '%g (Bullet %g; frees %g)' "$allocs" "$(counter BM_SteadyMatchAllocations bullet_allocs_per_battle_frame)" \
+      "$(counter BM_SteadyMatchAllocations frees_per_battle_frame)")" "0" "$(met "$allocs" "==" 0)"
 fi
 
 bash scripts/bench-balance.sh "$build"

@@ -45,17 +45,23 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-    if (m_Shape == nullptr) return;  // not live: the next Build reads the new dimensions
+    const bool live = IsLive();
     Teardown();
-    Build();
+    m_Shape.reset();  // the next Build reads the new dimensions
+    if (live) Build();
 }
 
 void Collider::Build() {
     if (m_World == nullptr) m_World = &PhysicsWorld::Of(Runtime::Current());
     const Vector3 scale = transform().lossyScale();
-    Shape built = BuildShape(glm::abs(scale));
-    m_Shape = std::move(built.shape);
-    m_Volume = built.volume;
+    // A collider switched off and on again at the same scale keeps its shape: bottles are, at
+    // every pickup and throw.
+    if (m_Shape == nullptr || scale != m_BuiltScale) {
+        Shape built = BuildShape(glm::abs(scale));
+        m_Shape = std::move(built.shape);
+        m_Volume = built.volume;
+        m_BuiltScale = scale;
+    }
     m_ScaledCenter = m_Center * scale;
 
     if (Rigidbody* body = GetComponent<Rigidbody>()) {
@@ -85,7 +91,6 @@ void Collider::Teardown() {
         m_World->RemoveStatic(*this);
         m_Static.reset();
     }
-    m_Shape.reset();
 }
 
 void Collider::BeforeStep() {

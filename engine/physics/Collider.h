@@ -54,7 +54,10 @@ private:
     friend class PhysicsWorld;
 
     void Build();
+    // Leaves the simulation; the shape is kept for the next Build.
     void Teardown();
+    // Part of a body or a static obstacle now.
+    [[nodiscard]] bool IsLive() const noexcept { return m_Body != nullptr || m_Static != nullptr; }
     // Static colliders only: follows the transform before each step.
     void BeforeStep();
     void ApplyPose();
@@ -64,6 +67,7 @@ private:
     Rigidbody* m_Body = nullptr;
     std::unique_ptr<btCollisionShape> m_Shape;
     std::unique_ptr<btCollisionObject> m_Static;
+    Vector3 m_BuiltScale{0.0f};  // the lossy scale m_Shape was built for
     Vector3 m_Center{0.0f};
     Vector3 m_ScaledCenter{0.0f};
     float m_Volume = 0.0f;

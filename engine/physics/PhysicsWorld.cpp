@@ -18,6 +18,23 @@ namespace engine {
 using bullet::ToBullet;
 using bullet::ToEngine;
 
+namespace {
+
+// Bullet's world, letting a body that stays in it change from kinematic to dynamic.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bullet integrates only the bodies that were dynamic when they were added. A kinematic body
+    // may stay on that list: every use of it skips kinematic bodies.
+    void KeepIntegrating(btRigidBody& body) {
+        if (m_nonStaticRigidBodies.findLinearSearch(&body) == m_nonStaticRigidBodies.size())
+            m_nonStaticRigidBodies.push_back(&body);
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     // Declared in construction order, so they are destroyed world first.
     struct Bullet {
@@ -30,7 +47,7 @@ struct PhysicsWorld::Impl {
         btCollisionDispatcher dispatcher{&configuration};
         btDbvtBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+        DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     };
 
     // One side of a contact, resolved when it was found.
@@ -70,6 +87,19 @@ Component& OwnerOf(const btCollisionObject& object) {
 void InsertStatic(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
     world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
+// A body's broadphase filter, as Bullet gives it on insertion; a body without an enabled collider
+// meets nothing.
+struct Filter {
+    int group;
+    int mask;
+};
+Filter FilterOf(const btRigidBody& body, bool hasColliders) {
+    if (body.isStaticOrKinematicObject())
+        return {btBroadphaseProxy::StaticFilter,
+                hasColliders ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter : 0};
+    return {btBroadphaseProxy::DefaultFilter, hasColliders ? btBroadphaseProxy::AllFilter : 0};
 }
 
 }  // namespace
@@ -223,11 +253,11 @@ void PhysicsWorld::DeliverContacts() {
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     m_Impl->bodies.push_back(&body);
-    InsertIntoBullet(*body.m_Body);
+    InsertIntoBullet(body);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    EraseFromBullet(*body.m_Body);
+    EraseFromBullet(body);
     std::erase(m_Impl->bodies, &body);
 }
 
@@ -241,17 +271,41 @@ void PhysicsWorld::RemoveStatic(Collider& collider) {
     std::erase(m_Impl->statics, &collider);
 }
 
-void PhysicsWorld::EraseFromBullet(btRigidBody& body) {
-    m_Impl->bullet->world.removeRigidBody(&body);
+void PhysicsWorld::EraseFromBullet(Rigidbody& body) {
+    m_Impl->bullet->world.removeRigidBody(body.m_Body.get());
 }
 
-void PhysicsWorld::InsertIntoBullet(btRigidBody& body) {
-    m_Impl->bullet->world.addRigidBody(&body);
+void PhysicsWorld::InsertIntoBullet(Rigidbody& body) {
+    const Filter filter = FilterOf(*body.m_Body, !body.m_Colliders.empty());
+    m_Impl->bullet->world.addRigidBody(body.m_Body.get(), filter.group, filter.mask);
+}
+
+void PhysicsWorld::RefileInBullet(Rigidbody& body) {
+    Impl::Bullet& b = *m_Impl->bullet;
+    btRigidBody& rigid = *body.m_Body;
+    auto* proxy = static_cast<btDbvtProxy*>(rigid.getBroadphaseHandle());
+    btOverlappingPairCache& pairs = *b.broadphase.getOverlappingPairCache();
+    // Each pair's collision algorithm was chosen for the old shapes and filter.
+    pairs.removeOverlappingPairsContainingProxy(proxy, &b.dispatcher);
+    const Filter filter = FilterOf(rigid, !body.m_Colliders.empty());
+    proxy->m_collisionFilterGroup = filter.group;
+    proxy->m_collisionFilterMask = filter.mask;
+    if (!rigid.isStaticOrKinematicObject()) b.world.KeepIntegrating(rigid);
+    b.world.updateSingleAabb(&rigid);
+    // The pairs an insertion would find: the new box against the others' broadphase volumes. The
+    // cache applies the filters.
+    const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    const btCollisionObjectArray& objects = b.world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        auto* other = static_cast<btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        if (other == nullptr || other == proxy || !Intersect(volume, other->leaf->volume)) continue;
+        pairs.addOverlappingPair(proxy, other);
+    }
 }
 
 void PhysicsWorld::RecreateBulletWorld() {
     Impl& s = *m_Impl;
-    for (Rigidbody* body : s.bodies) EraseFromBullet(*body->m_Body);
+    for (Rigidbody* body : s.bodies) EraseFromBullet(*body);
     for (Collider* collider : s.statics) s.bullet->world.removeCollisionObject(collider->m_Static.get());
     s.bullet.reset();  // the old world goes before the new one allocates
     s.bullet = std::make_unique<Impl::Bullet>(s.gravity);
@@ -260,7 +314,7 @@ void PhysicsWorld::RecreateBulletWorld() {
     // Survivors of the scene switch carry on in the fresh world.
     for (Collider* collider : s.statics) InsertStatic(s.bullet->world, *collider->m_Static);
     for (Rigidbody* body : s.bodies) {
-        InsertIntoBullet(*body->m_Body);
+        InsertIntoBullet(*body);
         if (body->isKinematic()) body->m_Body->forceActivationState(DISABLE_DEACTIVATION);
     }
 }

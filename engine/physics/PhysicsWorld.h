@@ -61,10 +61,13 @@ private:
     void RemoveBody(Rigidbody& body);
     void AddStatic(Collider& collider);
     void RemoveStatic(Collider& collider);
-    // Takes a registered body out of Bullet and back, after changes that Bullet only reads on
-    // insertion (shape, mass, kinematic flag).
-    void EraseFromBullet(btRigidBody& body);
-    void InsertIntoBullet(btRigidBody& body);
+    void EraseFromBullet(Rigidbody& body);
+    void InsertIntoBullet(Rigidbody& body);
+    // Files a body that stays in Bullet anew after a change of shape, mass or the kinematic flag,
+    // which Bullet otherwise reads only on insertion. Its pairs are dropped and found again, as
+    // an insertion would, without taking it out: a removal and re-insertion allocates a new
+    // broadphase proxy each time, and bottles change like this at every pickup and throw.
+    void RefileInBullet(Rigidbody& body);
 
     void Step();
     void CollectContacts();

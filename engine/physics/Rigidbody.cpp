@@ -60,8 +60,7 @@ void Rigidbody::SetIsKinematic(bool value) {
     if (value == m_IsKinematic) return;
     m_IsKinematic = value;
     if (transform().poseVersion() != m_SyncedPoseVersion) TeleportToTransform();
-    // Bullet files a body as static, kinematic or dynamic when it is inserted.
-    WithBodyOutOfBullet([this] {
+    ChangeFiling([this] {
         const int flags = m_Body->getCollisionFlags();
         m_Body->setCollisionFlags(m_IsKinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
                                                 : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -151,7 +150,7 @@ void Rigidbody::Awake() {
     const auto& components = gameObject().components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         auto* collider = dynamic_cast<Collider*>(components[i].get());
-        if (collider == nullptr || collider->m_Shape == nullptr || collider->m_Body != nullptr) continue;
+        if (collider == nullptr || collider->m_Static == nullptr) continue;
         collider->Teardown();
         collider->Build();
     }
@@ -203,7 +202,7 @@ Collider* Rigidbody::ColliderAt(int childIndex) const noexcept {
 }
 
 void Rigidbody::RebuildShape() {
-    WithBodyOutOfBullet([this] {
+    ChangeFiling([this] {
         while (m_Shape->getNumChildShapes() > 0) {
             m_Shape->removeChildShapeByIndex(m_Shape->getNumChildShapes() - 1);
         }
@@ -284,10 +283,9 @@ void Rigidbody::TeleportToTransform() {
 }
 
 template <class Change>
-void Rigidbody::WithBodyOutOfBullet(Change&& change) {
-    if (m_InWorld) m_World->EraseFromBullet(*m_Body);
+void Rigidbody::ChangeFiling(Change&& change) {
     change();
-    if (m_InWorld) m_World->InsertIntoBullet(*m_Body);
+    if (m_InWorld) m_World->RefileInBullet(*this);
 }
 
 void Rigidbody::BeforeStep() {

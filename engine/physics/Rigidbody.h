@@ -86,8 +86,10 @@ private:
     void ResetVelocities();
     // Moves the body to the transform's world pose at once, as if it had always been there.
     void TeleportToTransform();
+    // Bullet reads the shape, the mass and the kinematic flag only on insertion: after a change
+    // of them, the world files the body again.
     template <class Change>
-    void WithBodyOutOfBullet(Change&& change);
+    void ChangeFiling(Change&& change);
 
     // Called by the world around each step.
     void BeforeStep();

@@ -92,6 +92,77 @@ TEST(RigidbodyTest, SwitchingKinematicMidFlightKeepsThePoseAndZeroesVelocity) {
     EXPECT_EQ(box.transform().position(), caught);
 }
 
+// The pickup and throw of a bottle: held kinematic with its collider off, then let go where it
+// lies or from above. The body stays in the world throughout, so its contacts have to be found
+// again without the broadphase seeing it move.
+TEST(RigidbodyTest, BodyHeldWithoutColliderAndLetGoCollidesAgain) {
+    struct Case {
+        const char* name;
+        Vector3 letGoAt;
+    };
+    const Case cases[] = {
+        {"let go where it rests", {0, 0.5f, 0}},
+        {"let go from above", {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        MakeTable(world.runtime());
+        GameObject& box = MakeBox(world.runtime(), {0, 0.5f, 0});
+        auto& body = *box.GetComponent<Rigidbody>();
+        auto& collider = *box.GetComponent<engine::BoxCollider>();
+        auto& recorder = box.AddComponent<ContactRecorder>();
+        world.Step(30);
+        ASSERT_EQ(recorder.entries.size(), 1u);
+
+        for (int pickup = 1; pickup <= 2; ++pickup) {
+            SCOPED_TRACE(pickup);
+            body.SetIsKinematic(true);
+            collider.SetEnabled(false);
+            // While held, a box dropped through it meets nothing but the table.
+            GameObject& dropped = MakeBox(world.runtime(), {0, 3, 0}, "dropped");
+            auto& droppedRecorder = dropped.AddComponent<ContactRecorder>();
+            box.transform().SetPosition(c.letGoAt);
+            world.Step(60);
+            for (const auto& entry : droppedRecorder.entries) EXPECT_EQ(entry.otherName, "table");
+            engine::Destroy(dropped);
+            world.Step();
+
+            collider.SetEnabled(true);
+            body.SetIsKinematic(false);
+            // The table holds it from the first step: it never sinks in.
+            float lowest = box.transform().position().y;
+            for (int frame = 0; frame < 60; ++frame) {
+                world.Step();
+                lowest = std::min(lowest, box.transform().position().y);
+            }
+            EXPECT_GT(lowest, 0.47f);
+            EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+            ASSERT_EQ(recorder.entries.size(), static_cast<std::size_t>(1 + pickup));
+            EXPECT_EQ(recorder.entries.back().otherName, "table");
+        }
+    }
+}
+
+// A body that joins the world kinematic and turns dynamic there falls and lands like any other.
+TEST(RigidbodyTest, BodyEnabledKinematicFallsOnceMadeDynamic) {
+    TestWorld world;
+    MakeTable(world.runtime());
+    GameObject& box = world.runtime().CreateGameObject("box");
+    box.transform().SetPosition({0, 3, 0});
+    box.AddComponent<engine::BoxCollider>();
+    auto& body = box.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    box.SetActive(false);
+    box.SetActive(true);
+    world.Step(10);
+    EXPECT_EQ(box.transform().position().y, 3.0f);
+
+    body.SetIsKinematic(false);
+    world.Step(120);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+}
+
 TEST(RigidbodyTest, SleepingBodyWakesForAPush) {
     struct Case {
         const char* name;
