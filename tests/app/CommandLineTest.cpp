@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/CommandLine.h"
 
 namespace {
@@ -55,6 +59,42 @@ TEST(CommandLineTest, ReadsWhoPlaysHowManyMatchesAndWhereTheGameStarts) {
     EXPECT_EQ(r.options->matches, 3);
     EXPECT_EQ(r.options->startScene, "Debug");
     EXPECT_TRUE(r.options->exitWhenInteractive);
+}
+
+TEST(CommandLineTest, ReadsTheChoicesAndWhatMakesABalanceRun) {
+    const struct {
+        std::vector<std::string> args;
+        std::array<const char*, 4> choices;  // level, lead, bottle, water as kept
+        std::vector<std::string> strategies;
+        bool balance;
+    } cases[] = {
+        {{"--autoplay=perfect", "--level", "Hard", "--water", "#2"},
+         {"Hard", "", "", "#2"},
+         {"perfect"},
+         false},
+        {{"--headless", "--autoplay=miss", "--lead", "ALL"}, {"", "ALL", "", ""}, {"miss"}, true},
+        // --sweep gives "all" to every choice not given.
+        {{"--headless", "--autoplay=random", "--sweep", "--bottle", "150 ml"},
+         {"all", "all", "150 ml", "all"},
+         {"random"},
+         true},
+        {{"--headless", "--autoplay=all"}, {"", "", "", ""}, {"perfect", "random", "miss"}, true},
+        {{"--headless", "--autoplay=miss,perfect", "--jobs", "3"},
+         {"", "", "", ""},
+         {"miss", "perfect"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const app::ParseResult r = app::ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.message;
+        EXPECT_EQ(r.options->level, c.choices[0]);
+        EXPECT_EQ(r.options->lead, c.choices[1]);
+        EXPECT_EQ(r.options->bottle, c.choices[2]);
+        EXPECT_EQ(r.options->water, c.choices[3]);
+        EXPECT_EQ(r.options->strategies, c.strategies);
+        EXPECT_EQ(r.options->IsBalanceRun(), c.balance);
+    }
 }
 
 TEST(CommandLineTest, HelpAndVersionExitCleanly) {
