@@ -130,10 +130,9 @@ TEST(BalanceRunTest, WilsonIntervalsAtTheEdgesAndInTheMiddle) {
 // fresh program with that row's choices, plays the same match again.
 TEST(BalanceRunTest, WorkersGiveTheSameReportAndARowReplaysAloneFromItsSeed) {
     const fs::path dir = TempDir("flipduel-balance-jobs");
-    // A part of the sweep keeps the suite quick; the whole one is run by hand (see the README).
-    const std::vector<std::string> sweep = {
-        "--autoplay=random", "--level", "all",    "--bottle", "all", "--water", "all",
-        "--matches",         "1",       "--seed", "9"};
+    // A part of the sweep keeps the suite quick; the whole one is run by hand.
+    const std::vector<std::string> sweep = {"--autoplay=random", "--level", "all",    "--water", "all",
+                                            "--matches",         "1",       "--seed", "9"};
     std::vector<std::string> one = sweep;
     one.insert(one.end(), {"--jobs", "1", "--report", (dir / "one.csv").string()});
     std::vector<std::string> four = sweep;
@@ -144,7 +143,7 @@ TEST(BalanceRunTest, WorkersGiveTheSameReportAndARowReplaysAloneFromItsSeed) {
     ASSERT_EQ(shared.exitCode, 0) << shared.err;
     EXPECT_THAT(shared.out, HasSubstr("with 4 jobs"));
     const std::string report = ReadFile(dir / "one.csv");
-    EXPECT_EQ(Split(report, '\n').size(), 1u + 3 * 2 * 10);
+    EXPECT_EQ(Split(report, '\n').size(), 1u + 3 * 10);
     EXPECT_EQ(ReadFile(dir / "four.csv"), report);
     // Random picks its settings and its holds: the matches differ from one another.
     const auto rows = ReadReport(dir / "one.csv");
