@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -62,7 +64,7 @@ TEST(HeadlessRunTest, ExitWhenInteractiveStopsAtTheSettingScreen) {
 // The choice flags play the match they name: the line says so, and the won match is saved
 // against its level.
 TEST(HeadlessRunTest, TheChoiceFlagsPlayTheMatchTheyName) {
-    const auto data = TempDir("flipduel-headless-choices");
+    const auto data = TempDir(("flipduel-headless-choices-" + std::to_string(::getpid())).c_str());
     const app::ParseResult parsed =
         app::ParseCommandLine({"--headless", "--autoplay=perfect", "--matches", "1", "--seed", "5", "--level",
                                "Hard", "--lead", "3", "--bottle", "2000 ml", "--water", "70%"});
