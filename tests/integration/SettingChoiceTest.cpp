@@ -41,6 +41,7 @@ TEST(SettingChoiceTest, TheBotClicksTheArrowsUntilTheScreenShowsTheChoiceAsked) 
     const struct {
         std::vector<std::string> flags;
         std::array<const char*, 4> shown;  // Level, Count, PetBottle, Water after the bot's clicks
+        const char* error = nullptr;       // or the one line that refuses the flag
     } rows[] = {
         {{}, {"Easy", "2", "150 ml", "50%"}},
         {{"--level", "Hard", "--lead", "3", "--bottle", "2000 ml", "--water", "70%"},
@@ -55,6 +56,24 @@ TEST(SettingChoiceTest, TheBotClicksTheArrowsUntilTheScreenShowsTheChoiceAsked) 
         {{"--water", "random"}, {"Easy", "2", "150 ml", "Random"}},
         // Elsewhere "random" is a pick of the bot's.
         {{"--level", "random"}, {kAnyLevel, "2", "150 ml", "50%"}},
+        // A text or position the row does not have: the line lists what it has. ("all" plays every
+        // choice in turn, a balance run: BalanceRunTest.)
+        {{"--level", "Impossible"},
+         {},
+         "flipduel: --level: no choice is called \"Impossible\"; the choices are Easy, Normal, Hard, #1 to "
+         "#3, "
+         "random or all"},
+        {{"--lead", "4"},
+         {},
+         "flipduel: --lead: no choice is called \"4\"; the choices are 2, 3, #1 to #2, random or all"},
+        {{"--water", "#11"},
+         {},
+         "flipduel: --water: no choice is called \"#11\"; the choices are 10%, 20%, 30%, 40%, 50%, 60%, 70%, "
+         "80%, "
+         "90%, Random, #1 to #10, random or all"},
+        {{"--bottle", "2 l"},
+         {},
+         "flipduel: --bottle: no choice is called \"2 l\"; the choices are 150 ml, 2000 ml,"},
     };
     for (const auto& row : rows) {
         std::string trace;
@@ -69,6 +88,11 @@ TEST(SettingChoiceTest, TheBotClicksTheArrowsUntilTheScreenShowsTheChoiceAsked) 
         std::string error;
         const std::optional<app::ChoicePlan> plan =
             app::ChoicePlan::FromOptions(*parsed.options, game.assets.gameLevelDesignParam(), error);
+        if (row.error != nullptr) {
+            EXPECT_FALSE(plan);
+            EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+            continue;
+        }
         ASSERT_TRUE(plan) << error;
         app::AutoplayBot bot(app::AutoplayBot::Strategy::Perfect);
         std::array<bool, 4> picked{};
