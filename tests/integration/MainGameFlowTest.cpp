@@ -161,9 +161,12 @@ TEST(MainGameFlowTest, AWinThatCannotBeSavedStaysCountedAndTheMatchGoesOnToTheRe
     std::ofstream(blocker) << "not a folder";
     {
         GameWorld game(blocker / "data");
+        engine::Analytics::UseLocalAppEvents().Init({}, {});
         app::AutoplayBot bot(Strategy::Perfect);
         game.Open(content::kMainGameSceneName);
         ASSERT_TRUE(game.PlayUntil(bot, [&] { return game.IsResultShown(); }));
+        // The folder does not keep the win, so it would count a later one as first again.
+        EXPECT_FALSE(game.world.log().Contains("FB.LogAppEvent(AppEventName.AchievedLevel)"));
 
         int errors = 0;
         for (const auto& line : game.world.log().lines()) {
