@@ -54,7 +54,7 @@ struct PictureSize {
 };
 
 // Every picture with its size. A water picture matches its bottle's size, so that a fill amount
-// of 1 fills the bottle.
+// of 1 fills the bottle. An emoji's size only sets its detail: its effect sizes it in the scene.
 inline constexpr PictureSize kPictures[] = {
     {kCountdownStartSprite, 640, 240},   {kCountdown1Sprite, 240, 240},
     {kCountdown2Sprite, 240, 240},       {kCountdown3Sprite, 240, 240},
