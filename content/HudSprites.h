@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 
+#include "content/PowerGaugeWidget.h"
+
 namespace content {
 
 // The game's pictures, by the names that the scenes, templates and effects use. Each is a PNG
@@ -56,18 +58,33 @@ struct PictureSize {
 // Every picture with its size. A water picture matches its bottle's size, so that a fill amount
 // of 1 fills the bottle. An emoji's size only sets its detail: its effect sizes it in the scene.
 inline constexpr PictureSize kPictures[] = {
-    {kCountdownStartSprite, 640, 240},   {kCountdown1Sprite, 240, 240},
-    {kCountdown2Sprite, 240, 240},       {kCountdown3Sprite, 240, 240},
-    {kFinishStripSprite, 1080, 360},     {kFinishCaptionSprite, 1080, 240},
-    {kResultWinSprite, 800, 400},        {kResultLoseSprite, 800, 400},
-    {kResultNextButtonSprite, 480, 160}, {kMarkerOffSprite, 96, 96},
-    {kMarkerOnSprite, 96, 96},           {kThrowGaugeFrameSprite, 640, 64},
-    {kThrowGaugeBarSprite, 640, 64},     {kMeterBottle150Sprite, 120, 280},
-    {kMeterWater150Sprite, 120, 280},    {kMeterBottle2000Sprite, 180, 400},
-    {kMeterWater2000Sprite, 180, 400},   {kSwipeFingerSprite, 160, 200},
-    {kEmojiSadSprite, 128, 128},         {kEmojiCrySprite, 128, 128},
-    {kEmojiSickSprite, 128, 128},        {kEmojiSillySprite, 128, 128},
-    {kEmojiHappySprite, 128, 128},       {kEmojiSmileSprite, 128, 128},
+    {kCountdownStartSprite, 640, 240},
+    {kCountdown1Sprite, 240, 240},
+    {kCountdown2Sprite, 240, 240},
+    {kCountdown3Sprite, 240, 240},
+    {kFinishStripSprite, 1080, 360},
+    {kFinishCaptionSprite, 1080, 240},
+    {kResultWinSprite, 800, 400},
+    {kResultLoseSprite, 800, 400},
+    {kResultNextButtonSprite, 480, 160},
+    {kMarkerOffSprite, 96, 96},
+    {kMarkerOnSprite, 96, 96},
+    {kThrowGaugeFrameSprite, 640, 64},
+    {kThrowGaugeBarSprite, 640, 64},
+    {kMeterBottle150Sprite, 120, 280},
+    {kMeterWater150Sprite, 120, 280},
+    {kMeterBottle2000Sprite, 180, 400},
+    {kMeterWater2000Sprite, 180, 400},
+    {kSwipeFingerSprite, 160, 200},
+    {kEmojiSadSprite, 128, 128},
+    {kEmojiCrySprite, 128, 128},
+    {kEmojiSickSprite, 128, 128},
+    {kEmojiSillySprite, 128, 128},
+    {kEmojiHappySprite, 128, 128},
+    {kEmojiSmileSprite, 128, 128},
+    {kPowerGaugeFrameSprite, static_cast<int>(kPowerGaugeWidth), static_cast<int>(kPowerGaugeHeight)},
+    {kPowerGaugeCursorSprite, static_cast<int>(kPowerGaugeWidth + kPowerGaugeCursorOverhang),
+     static_cast<int>(kPowerGaugeCursorHeight)},
 };
 
 // The folder of the pictures inside an asset folder.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
 #include "content/SpriteLibrary.h"
 #include "engine/core/Engine.h"
@@ -23,8 +24,6 @@ constexpr std::array<Color, 3> kBandColors{Color{0.25f, 0.85f, 0.35f, 1.0f}, Col
                                            Color{0.95f, 0.95f, 0.80f, 0.6f}};
 constexpr std::array<Color, 3> kReversBandColors{
     Color{0.60f, 0.35f, 0.95f, 1.0f}, Color{0.45f, 0.70f, 0.95f, 1.0f}, Color{0.85f, 0.90f, 0.98f, 0.6f}};
-constexpr float kCursorHeight = 14.0f;
-constexpr float kCursorOverhang = 28.0f;  // wider than the gauge, so it shows over the bands
 
 RectTransform& CreateRect(const std::string& name, engine::Transform* parent) {
     engine::GameObject& object = engine::Runtime::Current().CreateGameObject<RectTransform>(name, parent);
@@ -58,7 +57,7 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     RectTransform& root = CreateRect(kPowerGaugeTemplate, parent);
     root.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     root.SetPivot({1.0f, 0.5f});
-    root.SetSizeDelta({kPowerGaugeWidth + kCursorOverhang, kPowerGaugeHeight});
+    root.SetSizeDelta({kPowerGaugeWidth + kPowerGaugeCursorOverhang, kPowerGaugeHeight});
     root.SetAnchoredPosition({-48.0f, 80.0f});
     engine::GameObject& object = root.gameObject();
     auto& alphaGroup = object.AddComponent<engine::CanvasGroup>();
@@ -69,7 +68,7 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     gauge.SetPivot({0.5f, 0.0f});
     gauge.SetSizeDelta({kPowerGaugeWidth, 0.0f});
     gauge.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(gauge, SpriteLibrary::Find(kPowerGaugeFrameSprite), Color{0.15f, 0.17f, 0.22f, 0.9f});
+    AddImage(gauge, SpriteLibrary::Find(kPowerGaugeFrameSprite), Color{1.0f, 1.0f, 1.0f, 1.0f});
 
     // Drawn widest first, so each narrower band shows over the one round it; the upright set over
     // the upside-down one, as the upright windows win where they overlap.
@@ -87,7 +86,7 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     RectTransform& cursor = CreateRect("Cursor", &gauge);
     cursor.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     cursor.SetPivot({0.5f, 0.5f});
-    cursor.SetSizeDelta({kCursorOverhang, kCursorHeight});
+    cursor.SetSizeDelta({kPowerGaugeCursorOverhang, kPowerGaugeCursorHeight});
     cursor.SetAnchoredPosition({0.0f, 0.0f});
     AddImage(cursor, SpriteLibrary::Find(kPowerGaugeCursorSprite), Color{1.0f, 1.0f, 1.0f, 1.0f});
 
@@ -108,15 +107,8 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
 }  // namespace
 
 void RegisterPowerGaugeWidget() {
-    // Re-registering would hand out new sprites that no longer compare equal to the old ones.
-    if (!SpriteLibrary::Contains(kPowerGaugeFrameSprite)) {
-        SpriteLibrary::Register(kPowerGaugeFrameSprite, static_cast<int>(kPowerGaugeWidth),
-                                static_cast<int>(kPowerGaugeHeight));
-    }
-    if (!SpriteLibrary::Contains(kPowerGaugeCursorSprite)) {
-        SpriteLibrary::Register(kPowerGaugeCursorSprite, static_cast<int>(kPowerGaugeWidth + kCursorOverhang),
-                                static_cast<int>(kCursorHeight));
-    }
+    // The frame's and the cursor's pictures are among the HUD's.
+    RegisterHudSprites();
     engine::Resources::Register(kPowerGaugeTemplate,
                                 engine::ObjectTemplate(kPowerGaugeTemplate, BuildPowerGauge));
 }

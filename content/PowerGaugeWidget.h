@@ -13,6 +13,9 @@ inline constexpr const char* kPowerGaugeCursorSprite = "hud_power_gauge_cursor";
 // Size of the gauge in the 1080 x 1920 reference layout.
 inline constexpr float kPowerGaugeWidth = 72.0f;
 inline constexpr float kPowerGaugeHeight = 900.0f;
+// The cursor stands out this far past the gauge's sides, so that it shows over the bands.
+inline constexpr float kPowerGaugeCursorOverhang = 28.0f;
+inline constexpr float kPowerGaugeCursorHeight = 14.0f;
 
 // Registers the template and its sprites.
 void RegisterPowerGaugeWidget();

@@ -119,6 +119,10 @@ bool PictureSet::Draw(std::string_view name, PictureCanvas& canvas) {
         MeterBottle(canvas, name == kMeterBottle2000Sprite);
     } else if (name == kMeterWater150Sprite || name == kMeterWater2000Sprite) {
         MeterWater(canvas, name == kMeterWater2000Sprite);
+    } else if (name == kPowerGaugeFrameSprite) {
+        PowerGaugeFrame(canvas);
+    } else if (name == kPowerGaugeCursorSprite) {
+        PowerGaugeCursor(canvas);
     } else if (name == kSwipeFingerSprite) {
         SwipeFinger(canvas);
     } else if (name.starts_with("emoji_")) {
@@ -243,6 +247,34 @@ void PictureSet::GaugeBar(PictureCanvas& canvas) {
     const Paint bottom = Hex(0xc8d0d8);
     canvas.Fill(RoundRect({9, 9}, {w - 9, h - 9}, h * 0.5f - 9),
                 [&](vec2 p) { return p.y < h * 0.45f ? top : bottom; });
+}
+
+// The power gauge's track; its coloured bands are drawn over it.
+void PictureSet::PowerGaugeFrame(PictureCanvas& canvas) {
+    const auto w = static_cast<float>(canvas.width());
+    const auto h = static_cast<float>(canvas.height());
+    canvas.Fill(RoundRect({0, 0}, {w, h}, 18), Hex(0x262b38, 0.9f));
+    canvas.Fill(Outline(RoundRect({2, 2}, {w - 2, h - 2}, 16), 4), Hex(0xcfd8dc));
+    // Ticks every tenth of the way up, so that the cursor's height reads at a glance.
+    for (int i = 1; i < 10; ++i) {
+        const float y = h * static_cast<float>(i) / 10.0f;
+        canvas.Fill(Capsule({10, y}, {22, y}, 3), Hex(0xcfd8dc, 0.6f));
+        canvas.Fill(Capsule({w - 22, y}, {w - 10, y}, 3), Hex(0xcfd8dc, 0.6f));
+    }
+}
+
+// A white bar with a dark rim, readable over every band colour.
+void PictureSet::PowerGaugeCursor(PictureCanvas& canvas) {
+    const auto w = static_cast<float>(canvas.width());
+    const auto h = static_cast<float>(canvas.height());
+    const float r = h * 0.5f;
+    canvas.Fill(Capsule({r, r}, {w - r, r}, h), Hex(0x1e2633));
+    canvas.Fill(Capsule({r, r}, {w - r, r}, h - 5), kWhite);
+    // Notches pointing in at the gauge's edges, where the cursor leaves the track.
+    const float edge = (w - static_cast<float>(content::kPowerGaugeWidth)) * 0.5f;
+    const Paint notch = Hex(0x1e2633);
+    canvas.Fill(Polygon({{edge - 2, 3}, {edge + 8, r}, {edge - 2, h - 3}}), notch);
+    canvas.Fill(Polygon({{w - edge + 2, 3}, {w - edge - 8, r}, {w - edge + 2, h - 3}}), notch);
 }
 
 void PictureSet::MeterBottle(PictureCanvas& canvas, bool large) {

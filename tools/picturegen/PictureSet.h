@@ -39,6 +39,8 @@ private:
     void Marker(PictureCanvas& canvas, bool lit);
     void GaugeFrame(PictureCanvas& canvas);
     void GaugeBar(PictureCanvas& canvas);
+    void PowerGaugeFrame(PictureCanvas& canvas);
+    void PowerGaugeCursor(PictureCanvas& canvas);
     void MeterBottle(PictureCanvas& canvas, bool large);
     void MeterWater(PictureCanvas& canvas, bool large);
     void SwipeFinger(PictureCanvas& canvas);
