@@ -29,20 +29,24 @@ std::map<std::string, std::filesystem::path, std::less<>>& LoadedFrom() {
 
 engine::Sprite ReadPicture(const PictureSize& picture, const std::filesystem::path& file) {
     const std::string bytes = engine::AssetReader::ReadText(file);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const auto length = static_cast<int>(bytes.size());
+    const auto unreadable = [&file] {
+        return engine::AssetError(
+            fmt::format("{}: not a readable picture: {}", file.string(), stbi_failure_reason()));
+    };
     int width = 0;
     int height = 0;
     int channels = 0;
-    const std::unique_ptr<stbi_uc, ImageFree> pixels(
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                              &width, &height, &channels, 4));
-    if (!pixels) {
-        throw engine::AssetError(
-            fmt::format("{}: not a readable picture: {}", file.string(), stbi_failure_reason()));
-    }
+    // The size is checked from the header, so that a wrong file is never decoded whole.
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) throw unreadable();
     if (width != picture.width || height != picture.height) {
         throw engine::AssetError(fmt::format("{}: is {} x {} pixels; the layout needs {} x {}", file.string(),
                                              width, height, picture.width, picture.height));
     }
+    const std::unique_ptr<stbi_uc, ImageFree> pixels(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4));
+    if (!pixels) throw unreadable();
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     return SpriteLibrary::Register(picture.name, width, height,
                                    std::vector<std::uint8_t>(pixels.get(), pixels.get() + size));
