@@ -16,6 +16,7 @@
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -53,10 +54,12 @@ constexpr Vector3 kCameraAngles{56.0f, 0.0f, 0.0f};
 constexpr float kCameraFieldOfView = 50.0f;
 constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
 
-// The room around the table: only drawn, never collided with.
+// The room around the table, drawn on the floor and the back wall; its floor and four walls
+// collide, so that a bottle rolling off the table comes to rest on the floor.
 constexpr float kFloorSize = 12.0f;
 constexpr float kWallDistance = 2.6f;
 constexpr float kWallHeight = 6.0f;
+constexpr float kRoomSlabThickness = 0.5f;
 constexpr engine::Color kFloorColor{0.55f, 0.50f, 0.46f, 1.0f};
 constexpr engine::Color kWallColor{0.80f, 0.84f, 0.78f, 1.0f};
 
@@ -115,13 +118,15 @@ struct Characters {
 };
 
 // One side's bottle: the controller's pose is the bottle's home pose on the table top.
-game::BottleController& BuildBottleController(const char* name, const Vector3& home, const Vector3& landing,
-                                              ParameterAssets& assets) {
+game::BottleController& BuildBottleController(const char* name, const Vector3& home, float yaw,
+                                              const Vector3& landing, ParameterAssets& assets) {
     engine::Runtime& runtime = engine::Runtime::Current();
     engine::GameObject& point = runtime.CreateGameObject(std::string(name) + "LandingPoint");
     point.transform().SetPosition(landing);
     engine::GameObject& object = runtime.CreateGameObject(name);
     object.transform().SetPosition(home);
+    // Turned as its thrower is, so that each bottle spins forwards over its own throw.
+    object.transform().SetEulerAngles({0.0f, yaw, 0.0f});
     auto& bottle = object.AddComponent<game::BottleController>();
     bottle.m_GameLevelDesignParam = &assets.gameLevelDesignParam();
     bottle.m_GameTemporaryParam = &assets.gameTemporaryParam();
@@ -143,7 +148,7 @@ game::CharaController& BuildCharacter(const char* name, const Vector3& position,
 
     const Vector3 home = position + seat.rotation() * kCharaBottleHome;
     game::BottleController& bottle =
-        BuildBottleController(isPlayer ? "PlayerBottle" : "EnemyBottle", home, landing, assets);
+        BuildBottleController(isPlayer ? "PlayerBottle" : "EnemyBottle", home, yaw, landing, assets);
 
     auto& chara = object.AddComponent<game::CharaController>();
     chara.m_MotionParam = &assets.motionParam();
@@ -168,6 +173,38 @@ Characters BuildCharacters(ParameterAssets& assets) {
     ai.m_GameTemporaryParam = &assets.gameTemporaryParam();
     ai.m_charaController = enemy;
     return {player, enemy};
+}
+
+// Slabs under the floor and behind each wall, not tagged "Ground": a bottle that falls there has
+// already been judged on the table.
+void BuildRoomColliders() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    const float span = 2.0f * kWallDistance + 2.0f * kRoomSlabThickness;
+    const float half = kRoomSlabThickness * 0.5f;
+    const struct {
+        const char* name;
+        Vector3 centre;
+        Vector3 size;
+    } slabs[] = {
+        {"FloorCollider", {0.0f, -half, 0.0f}, {span, kRoomSlabThickness, span}},
+        {"WallCollider",
+         {0.0f, kWallHeight * 0.5f, kWallDistance + half},
+         {span, kWallHeight, kRoomSlabThickness}},
+        {"WallCollider",
+         {0.0f, kWallHeight * 0.5f, -kWallDistance - half},
+         {span, kWallHeight, kRoomSlabThickness}},
+        {"WallCollider",
+         {kWallDistance + half, kWallHeight * 0.5f, 0.0f},
+         {kRoomSlabThickness, kWallHeight, span}},
+        {"WallCollider",
+         {-kWallDistance - half, kWallHeight * 0.5f, 0.0f},
+         {kRoomSlabThickness, kWallHeight, span}},
+    };
+    for (const auto& slab : slabs) {
+        engine::GameObject& object = runtime.CreateGameObject(slab.name);
+        object.transform().SetPosition(slab.centre);
+        object.AddComponent<engine::BoxCollider>().SetSize(slab.size);
+    }
 }
 
 engine::Camera& BuildWorld() {
@@ -195,6 +232,7 @@ engine::Camera& BuildWorld() {
     wallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kWallHeight));
     wallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
 
+    BuildRoomColliders();
     // Tagged "Ground": the bottles judge their landings on it.
     BuildTable();
     return camera;

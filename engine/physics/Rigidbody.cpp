@@ -95,6 +95,37 @@ void Rigidbody::SetFreezeRotation(bool value) {
                          : m_Constraints & ~RigidbodyConstraints::FreezeRotation);
 }
 
+namespace {
+
+bool AcceptFactor(const Rigidbody& body, float value, const char* what) {
+    if (std::isfinite(value) && value >= 0.0f) return true;
+    Debug::LogWarning("Rigidbody on '{}': the {} must be finite and not negative, {} is ignored", body.name(),
+                      what, value);
+    return false;
+}
+
+}  // namespace
+
+void Rigidbody::SetDrag(float drag) {
+    if (!AcceptFactor(*this, drag, "drag")) return;
+    m_Drag = drag;
+    // Bullet's damping is the share lost per second, so it must stay below 1.
+    m_Body->setDamping(std::min(m_Drag, 0.99f), std::min(m_AngularDrag, 0.99f));
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    if (!AcceptFactor(*this, drag, "angular drag")) return;
+    m_AngularDrag = drag;
+    m_Body->setDamping(std::min(m_Drag, 0.99f), std::min(m_AngularDrag, 0.99f));
+}
+
+void Rigidbody::SetRollingFriction(float friction) {
+    if (!AcceptFactor(*this, friction, "rolling friction")) return;
+    m_RollingFriction = friction;
+    m_Body->setRollingFriction(friction);
+    m_Body->setSpinningFriction(friction);
+}
+
 Vector3 Rigidbody::velocity() const {
     return ToEngine(m_Body->getLinearVelocity());
 }

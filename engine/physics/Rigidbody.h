@@ -41,6 +41,17 @@ public:
     [[nodiscard]] bool useGravity() const noexcept { return m_UseGravity; }
     void SetUseGravity(bool value);
 
+    // Damping of the linear and the angular velocity, per second; 0 is none. Values that are not
+    // finite and not negative are ignored with a warning.
+    [[nodiscard]] float drag() const noexcept { return m_Drag; }
+    void SetDrag(float drag);
+    [[nodiscard]] float angularDrag() const noexcept { return m_AngularDrag; }
+    void SetAngularDrag(float drag);
+    // Resistance to rolling and to spinning on a contact, in metres of lever; 0 is none. A body
+    // that rolls off a contact loses speed instead of keeping it for ever.
+    [[nodiscard]] float rollingFriction() const noexcept { return m_RollingFriction; }
+    void SetRollingFriction(float friction);
+
     [[nodiscard]] RigidbodyConstraints constraints() const noexcept { return m_Constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
     // All three rotation axes frozen.
@@ -102,6 +113,9 @@ private:
     float m_Mass = 1.0f;
     bool m_IsKinematic = false;
     bool m_UseGravity = true;
+    float m_Drag = 0.0f;
+    float m_AngularDrag = 0.0f;
+    float m_RollingFriction = 0.0f;
     bool m_InWorld = false;
     bool m_PoseWrittenAsleep = false;  // the resting pose is on the transform already
     RigidbodyConstraints m_Constraints = RigidbodyConstraints::None;

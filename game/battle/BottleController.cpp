@@ -100,8 +100,11 @@ void BottleController::Start() {
     m_Body = bottle.gameObject().GetComponent<engine::Rigidbody>();
     m_Collider = bottle.gameObject().GetComponent<engine::Collider>();
 
-    m_BottleFirstPosition = transform().position();
-    m_BottleFirstRotation = transform().rotation();
+    // Home is where the model stands as made, its base on the table top: a pickup brings it back
+    // there rather than to the controller's own origin, which would sink the bottle into the table.
+    m_BottleFirstPosition = bottle.position();
+    m_BottleFirstRotation = bottle.rotation();
+    m_BottleStandingHeight = bottle.localPosition().y;
 
     m_StateManager.SetImmediateExecution(true);
     m_StateManager.AddState(State::Idle, [this] { return IdleState(); });
@@ -126,8 +129,21 @@ bool BottleController::IsPlayer() const {
 engine::Vector3 BottleController::HandTarget() const {
     // Without a hand there is nowhere to carry the bottle: it waits at home.
     if (!m_Hand) return m_BottleFirstPosition;
-    // Both offsets along the world axes, unrotated, as the motion data is authored.
-    return m_Hand->position() + m_MotionParam->BottleOffsetPosition() - m_BottlePickup->localPosition();
+    // Both offsets are authored for a character facing +Z; one turned round turns them with it.
+    return m_Hand->position() +
+           m_BottleFirstRotation * (m_MotionParam->BottleOffsetPosition() - m_BottlePickup->localPosition());
+}
+
+engine::Quaternion BottleController::CarryRotation() const {
+    // Turned with the character too, so that each side spins its bottle forwards over its own throw.
+    return m_BottleFirstRotation * engine::NormalizeRotation(m_MotionParam->BottleOffsetRotation());
+}
+
+void BottleController::StandUpright() {
+    engine::Transform& bottle = *m_BottleModel;
+    const engine::Vector3 local = bottle.localPosition();
+    bottle.SetLocalPosition({local.x, m_BottleStandingHeight, local.z});
+    bottle.SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 BottleController::State BottleController::IdleState() {
@@ -173,12 +189,12 @@ BottleController::State BottleController::PickupState() {
         const float u = engine::Mathf::Clamp01((t - kHandMoveStartTime) / motion.BottleResetTime());
         const engine::Vector3 target = HandTarget();
         bottle.SetPositionAndRotation(m_BottleFirstPosition + (target - m_BottleFirstPosition) * u,
-                                      engine::Lerp(m_BottleFirstRotation, motion.BottleOffsetRotation(), u));
+                                      engine::Lerp(m_BottleFirstRotation, CarryRotation(), u));
     }
 
     if (m_IsRequestThrow) {
         m_IsRequestThrow = false;
-        bottle.SetPositionAndRotation(HandTarget(), engine::NormalizeRotation(motion.BottleOffsetRotation()));
+        bottle.SetPositionAndRotation(HandTarget(), CarryRotation());
         // Carried cap down, this reads (180, 0, 0): the spin starts from upside down.
         m_BottleAngles = bottle.localEulerAngles();
         return State::Throw;
@@ -381,8 +397,7 @@ BottleController::State BottleController::LandingState() {
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("Bottle.Landing");
         SettleBody();
-        // Upright in the controller's frame, where it touched down.
-        m_BottleModel->SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        StandUpright();
     }
     SuccessPresentation();
     return ClosePresentation(LandingType::Landing);
@@ -427,6 +442,8 @@ BottleController::State BottleController::WarningState() {
     if (m_LandingTypeAfterWarning == LandingType::Landing) {
         m_Body->SetIsKinematic(true);
         m_Body->SetVelocity(engine::Vector3(0.0f));
+        // The wobble ends upright; its base goes back onto the table top, wherever the rocking left it.
+        StandUpright();
         SuccessPresentation();
     } else {
         // Left tilted past its balance, the physics topples it.
@@ -456,7 +473,8 @@ BottleController::State BottleController::ReversWarningState() {
                                               : motion.ReversWarningFailureCurve();
     const float angle =
         engine::Mathf::Repeat360(contactAngle + (180.0f - contactAngle) * s + curve.Evaluate(s) * side);
-    bottle.SetEulerAngles({angle, 0.0f, 0.0f});
+    // In the controller's frame, so that the opponent's bottle rocks the way it spun.
+    bottle.SetLocalEulerAngles({angle, 0.0f, 0.0f});
 
     if (m_ElapsedTime < duration) return State::ReversWarning;
     if (m_LandingTypeAfterWarning == LandingType::ReversLanding) {

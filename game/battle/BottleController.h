@@ -24,8 +24,9 @@ class CharaController;
 // Drives one character's bottle: it rests, is picked up and carried into the hand, flies
 // spinning towards its landing point, and is judged at its first touch of the ground.
 //
-// The controller's own pose is the bottle's home pose; it sits on the table top, so that a bottle
-// put on its cap (whose origin is its top marker's height above the cap) rests on the table.
+// The controller sits on the table top, turned as its character is; the model, as made under it,
+// stands there in its home pose. A bottle put on its cap (whose origin is its top marker's height
+// above the cap) rests on the table, and one standing upright has its base on it.
 //
 // The flight's height belongs to the physics, but its horizontal path and its spin are set here
 // every frame. The spin is tracked as a number, the pitch in degrees, and that number is what the
@@ -122,6 +123,10 @@ private:
 
     // Where the carried bottle's origin goes so that its grip sits at the hand.
     [[nodiscard]] engine::Vector3 HandTarget() const;
+    // The carried bottle's world rotation: cap down, turned as the character is.
+    [[nodiscard]] engine::Quaternion CarryRotation() const;
+    // Upright where it stands, its base on the table top.
+    void StandUpright();
     // The landed bottle is taken off the physics: still, unturned by it and out of collisions.
     void SettleBody();
     // Stands the bottle on its cap on the table.
@@ -151,6 +156,7 @@ private:
     bool m_IsRequestPickup = false;
     bool m_IsRequestThrow = false;
     engine::Vector3 m_BottleFirstPosition{0.0f};
+    float m_BottleStandingHeight = 0.0f;  // the model's local height when it stands on its base
     engine::Quaternion m_BottleFirstRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vector3 m_BottleStartPosition{0.0f};
     engine::Quaternion m_BottleStartRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -8,10 +10,11 @@
 #include "content/ParameterAssets.h"
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/Bottle.h"
+#include "game/battle/BottleWater.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -59,24 +62,37 @@ TEST(BottleModelsTest, EachBottleTypesModelStandsOnTheTableWithItsMarkers) {
         auto* bottle = root.GetComponentInChildren<game::Bottle>();
         ASSERT_NE(bottle, nullptr);
         engine::GameObject& object = bottle->gameObject();
-        auto* collider = object.GetComponent<engine::CylinderCollider>();
+        auto* collider = object.GetComponent<engine::ConvexHullCollider>();
         auto* body = object.GetComponent<engine::Rigidbody>();
         ASSERT_NE(collider, nullptr);
         ASSERT_NE(body, nullptr);
-        EXPECT_FLOAT_EQ(collider->height(), sizes[i].height);
-        EXPECT_FLOAT_EQ(collider->radius(), sizes[i].radius);
         EXPECT_FLOAT_EQ(body->mass(), content::kBottleMass);
+        EXPECT_GT(body->rollingFriction(), 0.0f) << "a rolling bottle slows down";
+
+        // The hull spans the bottle from base to cap around an origin low inside it: the centre
+        // of mass, below the middle where the water holds it.
+        float low = 0.0f;
+        float high = 0.0f;
+        float widest = 0.0f;
+        for (const engine::Vector3& p : collider->points()) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+            widest = std::max(widest, std::hypot(p.x, p.z));
+        }
+        EXPECT_NEAR(high - low, sizes[i].height, 1e-5f);
+        EXPECT_NEAR(widest, sizes[i].radius, 1e-5f);
+        EXPECT_GT(-low, 0.2f * sizes[i].height);
+        EXPECT_LT(-low, 0.5f * sizes[i].height) << "the centre of mass lies low";
 
         engine::Transform& model = object.transform();
         ASSERT_EQ(model.childCount(), 4);
         EXPECT_EQ(model.GetChild(0)->gameObject().name(), "Top");
-        EXPECT_EQ(model.GetChild(0)->localPosition(), engine::Vector3(0.0f, sizes[i].height * 0.5f, 0.0f))
-            << "at the cap end";
+        EXPECT_NEAR(model.GetChild(0)->localPosition().y, high, 1e-6f) << "at the cap end";
         EXPECT_EQ(model.GetChild(1)->gameObject().name(), "Grip");
         EXPECT_EQ(model.GetChild(1)->localPosition().y, 0.0f) << "level with the origin";
 
-        // Drawn after the markers: the water, half the body's height and inside it at the bottom,
-        // then the clear body, and the cap at the Top end.
+        // Drawn after the markers: the water, filled by its component inside the body from the
+        // bottom, then the clear body, and the cap at the Top end.
         const auto drawn = [](engine::Transform& part) -> const engine::MeshRenderer& {
             EXPECT_EQ(part.gameObject().GetComponent<engine::Collider>(), nullptr)
                 << part.gameObject().name();
@@ -91,23 +107,23 @@ TEST(BottleModelsTest, EachBottleTypesModelStandsOnTheTableWithItsMarkers) {
         ASSERT_EQ(model.GetChild(0)->childCount(), 1);
         engine::Transform& capPart = *model.GetChild(0)->GetChild(0);
         const engine::MeshRenderer& cap = drawn(capPart);
-        const engine::Vector3 waterSize = water.mesh().bounds().size();
         const engine::Vector3 bodySize = shell.mesh().bounds().size();
-        EXPECT_NEAR(waterSize.y, bodySize.y * 0.5f, 1e-5f);
-        EXPECT_LT(waterSize.x, bodySize.x) << "inside the body";
-        const float bottom = -sizes[i].height * 0.5f;
-        EXPECT_NEAR(waterPart.localPosition().y - waterSize.y * 0.5f, bottom, 1e-5f);
-        EXPECT_NEAR(bodyPart.localPosition().y - bodySize.y * 0.5f, bottom, 1e-5f);
+        const auto* fill = waterPart.gameObject().GetComponent<game::BottleWater>();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_NEAR(fill->m_BodyLength, bodySize.y, 1e-5f);
+        EXPECT_NEAR(fill->m_BodyBottom, low, 1e-5f);
+        EXPECT_LT(water.mesh().bounds().size().x, bodySize.x) << "inside the body";
+        EXPECT_NEAR(bodyPart.localPosition().y - bodySize.y * 0.5f, low, 1e-5f);
         EXPECT_NEAR(capPart.localPosition().y + cap.mesh().bounds().size().y * 0.5f, 0.0f, 1e-5f)
             << "the cap ends at the Top marker";
         EXPECT_NEAR(bodySize.y + cap.mesh().bounds().size().y, sizes[i].height, 1e-5f);
         EXPECT_LT(shell.material().color.a, 1.0f) << "the water shows through the body";
         EXPECT_FLOAT_EQ(water.material().color.a, 1.0f);
 
-        const engine::Vector3 placed = model.position();
-        EXPECT_NEAR(placed.y, content::kTableTopHeight + sizes[i].height * 0.5f, 1e-6f);
+        // Made standing on its base on the table top, and still there once the physics has run.
+        EXPECT_NEAR(model.position().y + low, content::kTableTopHeight, 1e-6f);
         world.Step(60);
-        EXPECT_NEAR(model.position().y, placed.y, 1e-3f) << "resting on the table";
+        EXPECT_NEAR(model.position().y + low, content::kTableTopHeight, 2e-3f) << "resting on the table";
         EXPECT_NEAR(model.up().y, 1.0f, 1e-4f) << "upright";
     }
 }

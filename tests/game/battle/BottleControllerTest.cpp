@@ -40,8 +40,10 @@ TEST(BottleControllerTest, PickupTakesTheBottleHomeThenIntoTheMovingHand) {
     engine::Transform& bottle = scene.bottleTransform();
     EXPECT_TRUE(scene.bottle->IsIdle());
     EXPECT_EQ(scene.world.log().Count("Bottle.Idle"), 1);
-    ExpectNear(bottle.localPosition(), {0.0f, content::kSmallBottleHeight * 0.5f, 0.0f}, 1e-3f,
-               "the model starts standing on the table at home");
+    // Its base on the table top, the origin (the centre of mass) low in the bottle.
+    const Vector3 home = BottleScene::kHome +
+                         Vector3(0.0f, content::BottleCentreOfMassHeight(content::kSmallBottleHeight), 0.0f);
+    ExpectNear(bottle.position(), home, 1e-3f, "the model starts standing on the table at home");
 
     // Put down away from home, turned, first.
     bottle.SetPositionAndRotation({0.2f, BottleScene::kTableTop + content::kSmallBottleHeight * 0.5f, 0.1f},
@@ -64,10 +66,10 @@ TEST(BottleControllerTest, PickupTakesTheBottleHomeThenIntoTheMovingHand) {
         } else if (t > 0.26f && t < 0.69f) {
             EXPECT_TRUE(scene.body->isKinematic()) << at;
             EXPECT_FALSE(collider->enabled()) << at;
-            ExpectNear(bottle.position(), BottleScene::kHome, 1e-5f, "home " + at);
+            ExpectNear(bottle.position(), home, 1e-5f, "home " + at);
             ExpectNear(bottle.eulerAngles(), {0, 0, 0}, 1e-2f, "home " + at);
         } else if (frame == 57) {  // halfway from home into the hand
-            ExpectNear(bottle.position(), (BottleScene::kHome + CarriedPosition(scene)) * 0.5f, 1e-5f, at);
+            ExpectNear(bottle.position(), (home + CarriedPosition(scene)) * 0.5f, 1e-5f, at);
             ExpectNear(bottle.eulerAngles(), {90, 0, 0}, 1e-2f, at);
         } else if (t > 1.21f) {
             ExpectNear(bottle.position(), CarriedPosition(scene), 1e-5f, "in the hand " + at);

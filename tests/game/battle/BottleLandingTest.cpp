@@ -209,11 +209,14 @@ TEST(BottleLandingTest, StandingWobbleShowsItsCountOnlyWhenItEnds) {
         EXPECT_TRUE(scene.body->isKinematic()) << "held still standing";
 
         const float up = scene.bottleTransform().up().y;
+        const float centre = content::BottleCentreOfMassHeight(content::kSmallBottleHeight);
         if (c.outcome == LandingType::Landing) {
             EXPECT_NEAR(up, 1.0f, 1e-4f) << "ends exactly upright";
+            EXPECT_NEAR(scene.bottleTransform().localPosition().y, centre, 1e-5f) << "its base on the table";
         } else {
             EXPECT_NEAR(up, -1.0f, 1e-4f) << "ends exactly on its cap";
-            EXPECT_NEAR(scene.bottleTransform().localPosition().y, content::kSmallBottleHeight * 0.5f, 1e-5f)
+            EXPECT_NEAR(scene.bottleTransform().localPosition().y, content::kSmallBottleHeight - centre,
+                        1e-5f)
                 << "its cap on the table";
             EXPECT_EQ(scene.body->constraints(), engine::RigidbodyConstraints::None);
             EXPECT_FALSE(scene.bottleTransform().gameObject().GetComponent<engine::Collider>()->enabled());
