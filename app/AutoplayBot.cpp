@@ -105,7 +105,9 @@ void AutoplayBot::PlaySetting(game::GameSettingUI& ui) {
         PlanSettingTaps(ui);
     }
     if (!m_SettingError.empty()) return;
-    if (const game::ButtonController* arrow = NextChoiceArrow(ui)) {
+    const game::ButtonController* arrow = NextChoiceArrow(ui);
+    if (!m_SettingError.empty()) return;
+    if (arrow != nullptr) {
         if (TapIfVisible(*arrow)) ++m_ChoiceTaps;
         return;
     }
@@ -166,7 +168,10 @@ const game::ButtonController* AutoplayBot::NextChoiceArrow(const game::GameSetti
         const int count = static_cast<int>(target.texts.size());
         const int right = (target.index - static_cast<int>(at - target.texts.begin()) + count) % count;
         if (right == 0) continue;
-        return (right <= count - right ? row->m_RButton : row->m_LButton).Get();
+        const game::ButtonController* arrow =
+            (right <= count - right ? row->m_RButton : row->m_LButton).Get();
+        if (arrow == nullptr) m_SettingError = "the row \"" + target.title + "\" has no arrow to step with";
+        return arrow;
     }
     return nullptr;
 }
