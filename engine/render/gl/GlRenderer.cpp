@@ -27,6 +27,8 @@ namespace engine {
 
 namespace {
 
+// Lambert lighting is worked out per vertex: with software GL the fragments are what a frame
+// costs, and the meshes are simple enough that the shading looks the same.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,31 +36,40 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDirection), 0.0);
+    vLight = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
     vUv = aUv;
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
 constexpr const char* kMeshFragmentShader = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     // Pictures are stored top row first; uv (0, 0) is their bottom-left.
     vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-    fragColor = vec4(base.rgb * light, base.a);
+    fragColor = vec4(base.rgb * vLight, base.a);
+}
+)";
+
+constexpr const char* kPlainMeshFragmentShader = R"(
+in vec3 vLight;
+in vec2 vUv;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb * vLight, uColor.a);
 }
 )";
 
@@ -135,20 +146,32 @@ void SetColor(GLint location, const Color& c) {
 
 }  // namespace
 
+GlRenderer::MeshShading GlRenderer::MakeMeshShading(const char* fragmentShader, bool gles) {
+    MeshShading shading{GlProgram(kMeshVertexShader, fragmentShader, gles)};
+    const GLuint mesh = shading.program.id();
+    shading.uniforms = {glGetUniformLocation(mesh, "uModel"),
+                        glGetUniformLocation(mesh, "uNormalMatrix"),
+                        glGetUniformLocation(mesh, "uViewProjection"),
+                        glGetUniformLocation(mesh, "uColor"),
+                        glGetUniformLocation(mesh, "uLit"),
+                        glGetUniformLocation(mesh, "uLightDirection"),
+                        glGetUniformLocation(mesh, "uLightColor"),
+                        glGetUniformLocation(mesh, "uAmbient"),
+                        glGetUniformLocation(mesh, "uTexture")};
+    return shading;
+}
+
+void GlRenderer::UseMeshShading(const MeshShading& shading) {
+    if (m_MeshShading == &shading) return;
+    m_MeshShading = &shading;
+    shading.program.Use();
+}
+
 GlRenderer::GlRenderer()
     : m_Gles(!epoxy_is_desktop_gl()),
-      m_MeshProgram(kMeshVertexShader, kMeshFragmentShader, m_Gles),
+      m_TexturedMesh(MakeMeshShading(kMeshFragmentShader, m_Gles)),
+      m_PlainMesh(MakeMeshShading(kPlainMeshFragmentShader, m_Gles)),
       m_UiProgram(kUiVertexShader, kUiFragmentShader, m_Gles) {
-    const GLuint mesh = m_MeshProgram.id();
-    m_MeshUniforms = {glGetUniformLocation(mesh, "uModel"),
-                      glGetUniformLocation(mesh, "uNormalMatrix"),
-                      glGetUniformLocation(mesh, "uViewProjection"),
-                      glGetUniformLocation(mesh, "uColor"),
-                      glGetUniformLocation(mesh, "uLit"),
-                      glGetUniformLocation(mesh, "uLightDirection"),
-                      glGetUniformLocation(mesh, "uLightColor"),
-                      glGetUniformLocation(mesh, "uAmbient"),
-                      glGetUniformLocation(mesh, "uTexture")};
     m_UiUniforms = {m_UiProgram.Uniform("uViewProjection"), m_UiProgram.Uniform("uTexture")};
 
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
@@ -211,24 +234,27 @@ void GlRenderer::DrawScene(const Camera& camera) {
     const float viewDeterminant = glm::determinant(glm::mat3(view));
     const Vector3 eye = camera.transform().position();
 
-    m_MeshProgram.Use();
-    glUniformMatrix4fv(m_MeshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(m_MeshUniforms.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    Vector3 lightDirection = kDefaultLightDirection;
+    Vector3 lightColor(0.65f, 0.65f, 0.62f);
+    Vector3 ambient(kDefaultAmbient.r, kDefaultAmbient.g, kDefaultAmbient.b);
     if (const Light* light = Light::main()) {
-        const Vector3 d = light->direction();
         const Color& c = light->color();
         const Color& a = light->ambient();
-        glUniform3f(m_MeshUniforms.lightDirection, d.x, d.y, d.z);
-        glUniform3f(m_MeshUniforms.lightColor, c.r * light->intensity(), c.g * light->intensity(),
-                    c.b * light->intensity());
-        glUniform3f(m_MeshUniforms.ambient, a.r, a.g, a.b);
-    } else {
-        const Vector3& d = kDefaultLightDirection;
-        glUniform3f(m_MeshUniforms.lightDirection, d.x, d.y, d.z);
-        glUniform3f(m_MeshUniforms.lightColor, 0.65f, 0.65f, 0.62f);
-        glUniform3f(m_MeshUniforms.ambient, kDefaultAmbient.r, kDefaultAmbient.g, kDefaultAmbient.b);
+        lightDirection = light->direction();
+        lightColor = Vector3(c.r, c.g, c.b) * light->intensity();
+        ambient = Vector3(a.r, a.g, a.b);
     }
+    for (const MeshShading* shading : {&m_PlainMesh, &m_TexturedMesh}) {
+        const MeshUniforms& u = shading->uniforms;
+        shading->program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(u.texture, 0);
+        glUniform3f(u.lightDirection, lightDirection.x, lightDirection.y, lightDirection.z);
+        glUniform3f(u.lightColor, lightColor.x, lightColor.y, lightColor.z);
+        glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
+    }
+    m_MeshShading = &m_TexturedMesh;
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -237,23 +263,28 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
+    m_Opaque.clear();
     m_Translucent.clear();
+    std::size_t order = 0;
     for (const MeshRenderer* renderer : MeshRenderer::allEnabled()) {
         if (renderer->IsDestroyed() || !renderer->mesh()) continue;
-        if (renderer->material().color.a < 1.0f) {
-            const Vector3 center = renderer->transform().TransformPoint(renderer->mesh().bounds().center());
-            m_Translucent.push_back({renderer, glm::distance(center, eye)});
-            continue;
-        }
-        DrawMesh(*renderer, viewDeterminant);
+        const Vector3 center = renderer->transform().TransformPoint(renderer->mesh().bounds().center());
+        (renderer->material().color.a < 1.0f ? m_Translucent : m_Opaque)
+            .push_back({renderer, glm::distance(center, eye), order++});
     }
+    // Near to far: with software GL most of a frame is shading fragments, and the depth test
+    // then spares those hidden behind what is already drawn.
+    std::sort(m_Opaque.begin(), m_Opaque.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    for (const QueuedMesh& q : m_Opaque) DrawMesh(*q.renderer, viewDeterminant);
     if (!m_Translucent.empty()) {
         std::sort(m_Translucent.begin(), m_Translucent.end(),
-                  [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+                  [](const QueuedMesh& a, const QueuedMesh& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Translucent& t : m_Translucent) DrawMesh(*t.renderer, viewDeterminant);
+        for (const QueuedMesh& t : m_Translucent) DrawMesh(*t.renderer, viewDeterminant);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_CULL_FACE);
@@ -269,11 +300,14 @@ void GlRenderer::DrawMesh(const MeshRenderer& renderer, float viewDeterminant) {
     // The camera's view mirrors z, and a mirroring scale flips winding again: cull by what the
     // triangles look like on screen.
     glFrontFace(viewDeterminant * glm::determinant(linear) < 0.0f ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(m_MeshUniforms.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(m_MeshUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    SetColor(m_MeshUniforms.color, material.color);
-    glUniform1f(m_MeshUniforms.lit, material.unlit ? 0.0f : 1.0f);
-    glBindTexture(GL_TEXTURE_2D, material.texture.hasPixels() ? TextureFor(material.texture) : m_White.get());
+    const bool textured = material.texture.hasPixels();
+    UseMeshShading(textured ? m_TexturedMesh : m_PlainMesh);
+    const MeshUniforms& u = m_MeshShading->uniforms;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    SetColor(u.color, material.color);
+    glUniform1f(u.lit, material.unlit ? 0.0f : 1.0f);
+    if (textured) glBindTexture(GL_TEXTURE_2D, TextureFor(material.texture));
     glBindVertexArray(gpu.vertexArray.get());
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++m_Stats.meshes;

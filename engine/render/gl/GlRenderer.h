@@ -85,9 +85,11 @@ private:
         GLint first = 0;
         GLsizei count = 0;
     };
-    struct Translucent {
+    // A mesh waiting to be drawn, with its distance from the eye.
+    struct QueuedMesh {
         const MeshRenderer* renderer = nullptr;
         float distance = 0.0f;
+        std::size_t order = 0;  // among the enabled renderers, to break ties the same way each frame
     };
 
     void DrawScene(const Camera& camera);
@@ -112,11 +114,22 @@ private:
     Color m_ClearColor{0.09f, 0.1f, 0.13f, 1.0f};
     FrameStats m_Stats;
 
-    GlProgram m_MeshProgram;
-    GlProgram m_UiProgram;
     struct MeshUniforms {
         GLint model, normalMatrix, viewProjection, color, lit, lightDirection, lightColor, ambient, texture;
-    } m_MeshUniforms{};
+    };
+    // A mesh program and where its uniforms are.
+    struct MeshShading {
+        GlProgram program;
+        MeshUniforms uniforms{};
+    };
+    [[nodiscard]] static MeshShading MakeMeshShading(const char* fragmentShader, bool gles);
+    void UseMeshShading(const MeshShading& shading);
+
+    // Meshes with a picture, and those without, which then skip the texture fetch.
+    MeshShading m_TexturedMesh;
+    MeshShading m_PlainMesh;
+    const MeshShading* m_MeshShading = nullptr;  // the one in use while the scene is drawn
+    GlProgram m_UiProgram;
     struct UiUniforms {
         GLint viewProjection, texture;
     } m_UiUniforms{};
@@ -136,7 +149,8 @@ private:
     std::vector<UiVertex> m_Vertices;
     std::vector<Batch> m_Batches;
     std::vector<Matrix4x4> m_Views;
-    std::vector<Translucent> m_Translucent;
+    std::vector<QueuedMesh> m_Opaque;
+    std::vector<QueuedMesh> m_Translucent;
     const Canvas* m_ViewCanvas = nullptr;  // the canvas m_Views.back() belongs to
 };
 
