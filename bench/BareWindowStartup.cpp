@@ -5,8 +5,7 @@
 // The frame is one triangle drawn with a minimal shader: OpenGL 3.3 core draws nothing without
 // a program, and the driver's first shader compile is part of any GL program's start-up. With
 // --clear-only the frame is just cleared, the lowest floor there is.
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "BareGl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,35 +21,18 @@ out vec4 color;
 void main() { color = vec4(0.95, 0.57, 0.17, 1.0); }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // False when the program does not build.
 bool DrawTriangle() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (linked == GL_TRUE) {
-        GLuint vertexArray = 0;
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glUseProgram(program);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDeleteVertexArrays(1, &vertexArray);
-    }
+    const GLuint program = bare_gl::BuildProgram(kVertexShader, kFragmentShader);
+    if (program == 0) return false;
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDeleteVertexArrays(1, &vertexArray);
     glDeleteProgram(program);
-    return linked == GL_TRUE;
+    return true;
 }
 
 }  // namespace
@@ -61,14 +43,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flipduel_bare_window: SDL video does not start: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    bare_gl::RequestGameContext();
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          bare_gl::kWindowFlags);
     if (window == nullptr) {
         std::fprintf(stderr, "flipduel_bare_window: no window: %s\n", SDL_GetError());
         SDL_Quit();

@@ -5,8 +5,6 @@
 // default and once with one rasteriser thread.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <epoxy/gl.h>
 #include <time.h>
 
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BareGl.h"
 #include "HeadlessGame.h"
 #include "engine/core/Runtime.h"
 #include "engine/fx/ParticleSubsystem.h"
@@ -143,13 +142,6 @@ out vec4 color;
 void main() { color = texture(picture, uv); }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // The floor: SDL2 and OpenGL alone, the game's window and context request, one picture the size
 // of the window drawn over all of it each frame.
 void BM_BareQuadFrame(benchmark::State& state) {
@@ -161,14 +153,9 @@ void BM_BareQuadFrame(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    bare_gl::RequestGameContext();
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                          kHeight, bare_gl::kWindowFlags);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         state.SkipWithError(SDL_GetError());
@@ -178,16 +165,7 @@ void BM_BareQuadFrame(benchmark::State& state) {
     }
     SDL_GL_SetSwapInterval(0);
 
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kQuadVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kQuadFragmentShader);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    const GLuint program = bare_gl::BuildProgram(kQuadVertexShader, kQuadFragmentShader);
 
     // A gradient, so that every texel differs.
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -221,7 +199,7 @@ void BM_BareQuadFrame(benchmark::State& state) {
         glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
     };
-    if (linked != GL_TRUE) {
+    if (program == 0) {
         state.SkipWithError("the quad's shader program does not build");
     } else {
         for (int i = 0; i < 10; ++i) frame();  // driver warm-up
