@@ -37,8 +37,9 @@ inline constexpr engine::Vector3 kCharaBottleHome{-0.17f, kTableTopHeight, 0.36f
 inline constexpr float kThrowReleaseStart = 0.42f;
 inline constexpr float kThrowReleaseEnd = 0.62f;
 inline constexpr float kCharaReleaseHandHeight = kTableTopHeight + kBottleReleaseHeight;
-// Where a scene puts a character's emoji anchor, in the character's frame: just over the head.
-inline constexpr engine::Vector3 kCharaEmojiAnchor{0.0f, 1.55f, 0.0f};
+// Where a scene puts a character's emoji anchor, in the character's frame: beside the head, on
+// the side away from the bottle's hand, so the emoji never sits between the camera and a bottle.
+inline constexpr engine::Vector3 kCharaEmojiAnchor{0.32f, 1.4f, 0.0f};
 
 // The states of the controller, one per clip, entered while their bool parameter is on.
 inline constexpr const char* kCharaIdleState = "Idle";

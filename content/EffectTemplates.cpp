@@ -54,9 +54,10 @@ Look Emoji(const char* sprite) {
             .duration = 0.1f,
             .lifetimeMin = 1.2f,
             .lifetimeMax = 1.2f,
-            .speedMin = 0.4f,
-            .speedMax = 0.4f,
-            .size = 0.8f,
+            .speedMin = 0.2f,
+            .speedMax = 0.2f,
+            // A face beside the head, a little larger than it: readable, covering little.
+            .size = 0.22f,
             .bursts = {{0.0f, 1}},
             .facing = kFacingUp,
             .popIn = true,
