@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -35,6 +36,8 @@ public:
     // mkostemp: fills in the pattern's trailing "XXXXXX" and opens the new file.
     virtual int CreateTemp(std::string& pattern, int flags) = 0;
     virtual int Stat(const std::filesystem::path& path, struct stat& status) = 0;
+    // lstat: a link is looked at itself, not what it leads to.
+    virtual int LinkStat(const std::filesystem::path& path, struct stat& status) = 0;
     virtual int FileStat(int fd, struct stat& status) = 0;
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
@@ -46,6 +49,8 @@ public:
     virtual int Unlink(const std::filesystem::path& path) = 0;
     // Creates the folder and any missing parents; an existing folder is no failure.
     virtual int MakeFolders(const std::filesystem::path& path) = 0;
+    // Replaces `names` with the names of the folder's entries, "." and ".." left out.
+    virtual int ListFolder(const std::filesystem::path& path, std::vector<std::string>& names) = 0;
 };
 
 }  // namespace game

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <system_error>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,6 +24,10 @@ int PosixFileSystem::CreateTemp(std::string& pattern, int flags) {
 
 int PosixFileSystem::Stat(const std::filesystem::path& path, struct stat& status) {
     return ::stat(path.c_str(), &status);
+}
+
+int PosixFileSystem::LinkStat(const std::filesystem::path& path, struct stat& status) {
+    return ::lstat(path.c_str(), &status);
 }
 
 int PosixFileSystem::FileStat(int fd, struct stat& status) {
@@ -60,6 +68,20 @@ int PosixFileSystem::MakeFolders(const std::filesystem::path& path) {
     if (!error) return 0;
     errno = error.value();
     return -1;
+}
+
+int PosixFileSystem::ListFolder(const std::filesystem::path& path, std::vector<std::string>& names) {
+    names.clear();
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), &::closedir);
+    if (!folder) return -1;
+    for (;;) {
+        // readdir tells the end from a failure only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(folder.get());
+        if (entry == nullptr) return errno == 0 ? 0 : -1;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -194,10 +195,15 @@ Result SyncFolder(FileSystem& files, const FolderLock& lock, const std::filesyst
 // lock, which the caller holds: every temporary file there now is stale. Whatever cannot be
 // removed is named in a warning and tried again by the next load or save.
 void RemoveStaleTempFiles(FileSystem& files, const std::filesystem::path& folder) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path& path = it->path();
-        if (!IsTempFileName(path.filename().string())) continue;
+    std::vector<std::string> names;
+    if (RetryInterrupted([&] { return files.ListFolder(folder, names); }) != 0) {
+        engine::Debug::LogWarning("Stale temporary save files are left for the next save: {}",
+                                  DescribeErrno("cannot list the folder", folder));
+        return;
+    }
+    for (const std::string& name : names) {
+        if (!IsTempFileName(name)) continue;
+        const std::filesystem::path path = folder / name;
         if (RetryInterrupted([&] { return files.Unlink(path); }) != 0 && errno != ENOENT) {
             engine::Debug::LogWarning("{}; the next save tries again",
                                       DescribeErrno("cannot remove the stale temporary file", path));
@@ -218,15 +224,20 @@ Result CreateTempFile(FileSystem& files, const std::filesystem::path& folder, st
     return Result::Success();
 }
 
-// The kept-aside name that holds nothing yet: an earlier unreadable file is never written over.
-std::filesystem::path FreeBadFilePath() {
+// Finds a kept-aside name that holds nothing yet: an earlier unreadable file is never written
+// over. `path` is tried first when set; then "savedata.json.bad", ".bad.2", ".bad.3" and so on.
+// When a name cannot be looked at, whether it is free is unknown: that is a failure.
+Result FindFreeBadFilePath(FileSystem& files, std::filesystem::path& path) {
     const std::filesystem::path first = SaveDataManager::BadFilePath();
-    std::filesystem::path path = first;
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)); ++n) {
+    if (path.empty()) path = first;
+    for (int n = 2;; ++n) {
+        struct stat status {};
+        if (RetryInterrupted([&] { return files.LinkStat(path, status); }) != 0) {
+            if (errno == ENOENT) return Result::Success();
+            return Result::Failure(DescribeErrno("cannot look for a free name to keep the unreadable save file at", path));
+        }
         path = first.string() + "." + std::to_string(n);
     }
-    return path;
 }
 
 }  // namespace
@@ -249,6 +260,7 @@ void SaveDataManager::Load() {
     m_SaveData = game::SaveData();
     m_FileData = game::SaveData();
     m_UnreadableFileKeptAs.clear();
+    m_UnreadableAtLoad = false;
 
     FileSystem& files = FileSystem::Current();
     const std::filesystem::path path = SaveFilePath();
@@ -275,10 +287,18 @@ void SaveDataManager::Load() {
     }
     if (!failure.empty()) {
         m_FileData = game::SaveData();
-        m_UnreadableFileKeptAs = FreeBadFilePath();
-        if (speaks) {
+        m_UnreadableAtLoad = true;
+        std::filesystem::path keptAs;
+        const Result named = FindFreeBadFilePath(files, keptAs);
+        if (named) m_UnreadableFileKeptAs = keptAs;
+        if (speaks && named) {
             engine::Debug::LogWarning("Save file \"{}\" could not be loaded ({}); it will be kept as \"{}\"",
-                                      path.string(), failure, m_UnreadableFileKeptAs.string());
+                                      path.string(), failure, keptAs.string());
+        } else if (speaks) {
+            // The first save looks for a name again and says which.
+            engine::Debug::LogWarning(
+                "Save file \"{}\" could not be loaded ({}); the first save keeps it aside ({})", path.string(),
+                failure, named.error());
         }
     }
     m_SaveData = m_FileData;
@@ -312,7 +332,7 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
         case SaveFileContent::State::Failed:
             // A file that was unreadable at the load already is kept aside as the load said; a
             // good file that fails now may read again later, so the save waits for that.
-            if (m_UnreadableFileKeptAs.empty()) return Result::Failure(content.reason);
+            if (!m_UnreadableAtLoad) return Result::Failure(content.reason);
             unreadable = content.reason;
             break;
     }
@@ -336,17 +356,17 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
         // What could not be read may still hold progress: keep it, never overwrite it (nor
         // anything kept since the load).
         const bool announced = !m_UnreadableFileKeptAs.empty();
-        std::error_code ignored;
-        if (!announced ||
-            std::filesystem::exists(std::filesystem::symlink_status(m_UnreadableFileKeptAs, ignored)))
-            m_UnreadableFileKeptAs = FreeBadFilePath();
+        std::filesystem::path keptAs = m_UnreadableFileKeptAs;
+        result = FindFreeBadFilePath(files, keptAs);
         // A link is moved as the link: whatever it leads to stays where it is.
-        if (RetryInterrupted([&] { return files.Rename(path, m_UnreadableFileKeptAs); }) != 0 &&
-            errno != ENOENT) {
+        if (result && RetryInterrupted([&] { return files.Rename(path, keptAs); }) != 0 && errno != ENOENT) {
             result = Result::Failure(DescribeErrno("cannot keep the unreadable save file", path));
-        } else if (!announced) {
+        } else if (result && !announced && m_UnreadableAtLoad) {
+            // The load warned already, only without the name.
+            engine::Debug::Log("Save file \"{}\" is kept as \"{}\"", path.string(), keptAs.string());
+        } else if (result && !announced) {
             engine::Debug::LogWarning("Save file \"{}\" could not be read ({}); it is kept as \"{}\"",
-                                      path.string(), unreadable, m_UnreadableFileKeptAs.string());
+                                      path.string(), unreadable, keptAs.string());
         }
     }
     if (result && RetryInterrupted([&] { return files.Rename(tempPath, path); }) != 0) {
@@ -357,6 +377,7 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
         return result;
     }
     m_UnreadableFileKeptAs.clear();
+    m_UnreadableAtLoad = false;
     m_SaveData = merged;
     m_FileData = std::move(merged);
     result = SyncFolder(files, lock, folder);
@@ -389,10 +410,10 @@ SaveDataManager::Result SaveDataManager::ParseSaveText(std::string_view text, ga
 }
 
 SaveDataManager::Result SaveDataManager::DeleteSaveData() {
+    FileSystem& files = FileSystem::Current();
     const std::filesystem::path path = SaveFilePath();
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec) return Result::Failure(Describe("cannot delete", path, ec.message()));
+    if (RetryInterrupted([&] { return files.Unlink(path); }) != 0 && errno != ENOENT)
+        return Result::Failure(DescribeErrno("cannot delete", path));
     return Result::Success();
 }
 

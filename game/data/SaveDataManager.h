@@ -78,6 +78,8 @@ private:
     // The load failed on a file that exists: move it here before the first save writes over it
     // (empty when there is nothing to keep).
     std::filesystem::path m_UnreadableFileKeptAs;
+    // The load found a file it could not read (kept aside by the first save, named or not).
+    bool m_UnreadableAtLoad = false;
 };
 
 }  // namespace game

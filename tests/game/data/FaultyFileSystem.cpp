@@ -55,6 +55,11 @@ int FaultyFileSystem::Stat(const std::filesystem::path& path, struct stat& statu
     return m_Real.Stat(path, status);
 }
 
+int FaultyFileSystem::LinkStat(const std::filesystem::path& path, struct stat& status) {
+    if (Fails(FileCall::LinkStat, path)) return -1;
+    return m_Real.LinkStat(path, status);
+}
+
 int FaultyFileSystem::FileStat(int fd, struct stat& status) {
     if (Fails(FileCall::FileStat, FileOf(fd))) return -1;
     return m_Real.FileStat(fd, status);
@@ -104,6 +109,11 @@ int FaultyFileSystem::Unlink(const std::filesystem::path& path) {
 int FaultyFileSystem::MakeFolders(const std::filesystem::path& path) {
     if (Fails(FileCall::MakeFolders, path)) return -1;
     return m_Real.MakeFolders(path);
+}
+
+int FaultyFileSystem::ListFolder(const std::filesystem::path& path, std::vector<std::string>& names) {
+    if (Fails(FileCall::ListFolder, path)) return -1;
+    return m_Real.ListFolder(path, names);
 }
 
 }  // namespace testing_support

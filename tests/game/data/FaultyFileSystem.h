@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/data/FileSystem.h"
 #include "game/data/PosixFileSystem.h"
@@ -16,6 +17,7 @@ enum class FileCall {
     Open,
     CreateTemp,
     Stat,
+    LinkStat,
     FileStat,
     Read,
     Write,
@@ -24,7 +26,8 @@ enum class FileCall {
     Lock,
     Rename,
     Unlink,
-    MakeFolders
+    MakeFolders,
+    ListFolder
 };
 
 // The real file calls, of which one can be made to fail; it also counts what was opened and read.
@@ -45,6 +48,7 @@ public:
     int Open(const std::filesystem::path& path, int flags) override;
     int CreateTemp(std::string& pattern, int flags) override;
     int Stat(const std::filesystem::path& path, struct stat& status) override;
+    int LinkStat(const std::filesystem::path& path, struct stat& status) override;
     int FileStat(int fd, struct stat& status) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* data, std::size_t size) override;
@@ -54,6 +58,7 @@ public:
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int Unlink(const std::filesystem::path& path) override;
     int MakeFolders(const std::filesystem::path& path) override;
+    int ListFolder(const std::filesystem::path& path, std::vector<std::string>& names) override;
 
 private:
     struct Fault {

@@ -28,7 +28,7 @@ constexpr const char* kOld = R"({"stage_clear_count":3,"stage_data":[{"level":0,
 constexpr const char* kDamaged = R"({"stage_clear_count":3,"stage_da)";
 constexpr const char* kStale = "savedata.json.abc123";
 
-enum class Target { SaveFile, TempFile, Folder, StaleFile };
+enum class Target { SaveFile, TempFile, Folder, StaleFile, BadFile };
 enum class When { Load, Save };
 // What the failure comes to (an interrupted call is made again instead, and comes to nothing).
 enum class Outcome {
@@ -82,6 +82,8 @@ TEST(SaveFaultTest, EachFailedCallIsOneLineNamingItsStepAndLosesNothing) {
         {"write", When::Save, FileCall::Write, Target::TempFile, Outcome::SaveFails, "cannot write"},
         {"fsync", When::Save, FileCall::Sync, Target::TempFile, Outcome::SaveFails, "cannot sync"},
         {"close", When::Save, FileCall::Close, Target::TempFile, Outcome::SaveFails, "cannot close"},
+        {"look for a free name to keep the damaged file", When::Save, FileCall::LinkStat, Target::BadFile,
+         Outcome::SaveFails, "cannot look for a free name to keep the unreadable save file at", true},
         {"keep the damaged file aside", When::Save, FileCall::Rename, Target::SaveFile, Outcome::SaveFails,
          "cannot keep the unreadable save file", true},
         {"rename into place", When::Save, FileCall::Rename, Target::TempFile, Outcome::SaveFails,
@@ -90,6 +92,13 @@ TEST(SaveFaultTest, EachFailedCallIsOneLineNamingItsStepAndLosesNothing) {
          "cannot sync the folder"},
         {"stale-temp clean-up after a save", When::Save, FileCall::Unlink, Target::StaleFile, Outcome::SaveWarns,
          "cannot remove the stale temporary file"},
+        {"list the folder to clean up after a save", When::Save, FileCall::ListFolder, Target::Folder,
+         Outcome::SaveWarns, "Stale temporary save files are left for the next save: cannot list the folder"},
+        {"list the folder to clean up at the load", When::Load, FileCall::ListFolder, Target::Folder,
+         Outcome::LoadWarns, "Stale temporary save files are left for the next save: cannot list the folder"},
+        {"look for a free name for the damaged file at the load", When::Load, FileCall::LinkStat,
+         Target::BadFile, Outcome::LoadWarns,
+         "the first save keeps it aside (cannot look for a free name to keep the unreadable save file at", true},
         {"lock the data folder to clean up", When::Load, FileCall::Lock, Target::Folder, Outcome::LoadWarns,
          "Stale temporary save files are left for the next save: cannot lock the folder"},
         {"stale-temp clean-up at the load", When::Load, FileCall::Unlink, Target::StaleFile, Outcome::LoadWarns,
@@ -131,6 +140,8 @@ TEST(SaveFaultTest, EachFailedCallIsOneLineNamingItsStepAndLosesNothing) {
                         return file == folder;
                     case Target::StaleFile:
                         return file == stale;
+                    case Target::BadFile:
+                        return file == folder / SaveDataManager::kBadFileName;
                 }
                 return false;
             };
@@ -160,7 +171,9 @@ TEST(SaveFaultTest, EachFailedCallIsOneLineNamingItsStepAndLosesNothing) {
             if (error == EINTR) {
                 // Made again, as if nothing had happened.
                 EXPECT_TRUE(saved.ok()) << saved.error();
-                EXPECT_TRUE(warnings.empty()) << warnings.front();
+                // A damaged file is named in a warning at the load whatever happens.
+                const std::size_t usual = step.damaged && step.when == When::Load ? 1 : 0;
+                EXPECT_EQ(warnings.size(), usual) << warnings.front();
                 EXPECT_EQ(ReadFile(saveFile), withTheWin.ToJson());
             } else if (step.outcome == Outcome::SaveFails || step.outcome == Outcome::SaveFailsAfterReplace) {
                 EXPECT_FALSE(saved.ok());
@@ -199,6 +212,33 @@ TEST(SaveFaultTest, EachFailedCallIsOneLineNamingItsStepAndLosesNothing) {
                 EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{SaveDataManager::kFileName});
             }
         }
+    }
+}
+
+TEST(SaveFaultTest, AFailedDeleteSaysSoAndLeavesTheFileWhole) {
+    for (const int error : {ENOSPC, EIO, EINTR, EACCES}) {
+        SCOPED_TRACE(std::strerror(error));
+        TestWorld world;
+        const fs::path saveFile = world.dataDir() / SaveDataManager::kFileName;
+        WriteFile(saveFile, kOld);
+        FaultyFileSystem files;
+        const game::FileSystem::Override useFaultyFiles(files);
+        files.FailNext(FileCall::Unlink, [&](const fs::path& file) { return file == saveFile; }, error);
+
+        const SaveDataManager::Result deleted = SaveDataManager::DeleteSaveData();
+        EXPECT_TRUE(files.Failed()) << "the call to fail was never made";
+        if (error == EINTR) {
+            EXPECT_TRUE(deleted.ok()) << deleted.error();
+        } else {
+            EXPECT_FALSE(deleted.ok());
+            EXPECT_NE(deleted.error().find("cannot delete \"" + saveFile.string() + "\""), std::string::npos)
+                << deleted.error();
+            EXPECT_NE(deleted.error().find(std::strerror(error)), std::string::npos) << deleted.error();
+            EXPECT_EQ(ReadFile(saveFile), kOld);
+            const SaveDataManager::Result again = SaveDataManager::DeleteSaveData();
+            EXPECT_TRUE(again.ok()) << again.error();
+        }
+        EXPECT_TRUE(FolderEntries(world.dataDir()).empty());
     }
 }
 
