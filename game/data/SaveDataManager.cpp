@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <exception>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -17,114 +16,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/data/FileDescriptor.h"
+#include "game/data/FileErrors.h"
 #include "game/data/FileSystem.h"
+#include "game/data/FolderLock.h"
+#include "game/data/SaveFileContent.h"
 
 namespace game {
 
 namespace {
 
 using Result = SaveDataManager::Result;
-
-std::string Describe(const char* what, const std::filesystem::path& path, const std::string& reason) {
-    return std::string(what) + " \"" + path.string() + "\": " + reason;
-}
-
-// Reads errno before anything else can change it.
-std::string DescribeErrno(const char* what, const std::filesystem::path& path) {
-    const int error = errno;
-    return Describe(what, path, std::generic_category().message(error));
-}
-
-// A signal that lands in a call is no failure: the call is made again. Not for close, which
-// frees the descriptor even when interrupted.
-template <class Call>
-auto RetryInterrupted(Call call) {
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR) return result;
-    }
-}
-
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a regular file";
-}
-
-std::string NotAFile(mode_t mode) {
-    return "it is " + KindOf(mode) + ", not a file";
-}
-
-std::string TooLarge(long long size) {
-    return "it is " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(SaveDataManager::kMaxFileSize) + " a save file may hold";
-}
-
-// What the save file's place holds.
-struct SaveFileContent {
-    enum class State {
-        Missing,   // no file: a new record
-        Text,      // `text` holds the whole file
-        Unusable,  // something that is no save file's text is there (see `reason`); keep it aside
-        Failed,    // it could not be read (see `reason`); it may be fine another time
-    };
-    State state = State::Missing;
-    std::string text;
-    std::string reason;
-};
-
-// Opens only a regular file, so that a pipe cannot hold start-up and a device (say a link to
-// /dev/zero) is never read; and reads no more than a save file may hold.
-SaveFileContent ReadSaveFile(FileSystem& files, const std::filesystem::path& path) {
-    using State = SaveFileContent::State;
-    const auto failed = [](std::string reason) {
-        return SaveFileContent{State::Failed, {}, std::move(reason)};
-    };
-    const auto unusable = [](std::string reason) {
-        return SaveFileContent{State::Unusable, {}, std::move(reason)};
-    };
-    // Looked at before it is opened: opening a device can already do something.
-    struct stat named {};
-    if (RetryInterrupted([&] { return files.Stat(path, named); }) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return failed(DescribeErrno("cannot look at", path));
-    }
-    if (!S_ISREG(named.st_mode)) return unusable(NotAFile(named.st_mode));
-    if (named.st_size > static_cast<off_t>(SaveDataManager::kMaxFileSize))
-        return unusable(TooLarge(named.st_size));
-
-    // Non-blocking, and checked again once open: something else may have taken the name meanwhile.
-    FileDescriptor fd(files, RetryInterrupted([&] {
-                          return files.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-                      }));
-    if (!fd) {
-        if (errno == ENOENT) return {};
-        return failed(DescribeErrno("cannot open", path));
-    }
-    struct stat opened {};
-    if (files.FileStat(fd.get(), opened) != 0) return failed(DescribeErrno("cannot look at", path));
-    if (!S_ISREG(opened.st_mode)) return unusable(NotAFile(opened.st_mode));
-
-    SaveFileContent content{State::Text, {}, {}};
-    content.text.reserve(static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0)));
-    char buffer[4096];
-    for (;;) {
-        // One byte beyond the limit tells a file that grew past it.
-        const std::size_t room = SaveDataManager::kMaxFileSize + 1 - content.text.size();
-        const ssize_t n =
-            RetryInterrupted([&] { return files.Read(fd.get(), buffer, std::min(sizeof buffer, room)); });
-        if (n < 0) return failed(DescribeErrno("cannot read", path));
-        if (n == 0) return content;
-        content.text.append(buffer, static_cast<std::size_t>(n));
-        if (content.text.size() > SaveDataManager::kMaxFileSize) {
-            return unusable("it is more than the " + std::to_string(SaveDataManager::kMaxFileSize) +
-                            " bytes a save file may hold");
-        }
-    }
-}
 
 Result WriteAndSync(FileSystem& files, FileDescriptor& fd, const std::string& text,
                     const std::filesystem::path& path) {
@@ -152,36 +53,6 @@ bool IsTempFileName(const std::string& name) {
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
-
-// The data folder, locked by this process alone while it saves, so that two copies of the game
-// take turns and each sees the other's saves. A crash drops the lock with the process.
-class FolderLock {
-public:
-    enum class Wait { UntilFree, No };
-
-    FolderLock(FileSystem& files, const std::filesystem::path& folder, Wait wait)
-        : m_Folder(files,
-                   RetryInterrupted([&] { return files.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); })) {
-        const int operation = wait == Wait::UntilFree ? LOCK_EX : LOCK_EX | LOCK_NB;
-        if (!m_Folder) {
-            m_Error = DescribeErrno("cannot open the folder", folder);
-        } else if (RetryInterrupted([&] { return files.Lock(m_Folder.get(), operation); }) != 0) {
-            m_Busy = errno == EWOULDBLOCK;
-            m_Error = DescribeErrno("cannot lock the folder", folder);
-        }
-    }
-
-    // Empty once the lock is held.
-    [[nodiscard]] const std::string& error() const noexcept { return m_Error; }
-    // Another process holds it: the lock was not waited for.
-    [[nodiscard]] bool busy() const noexcept { return m_Busy; }
-    [[nodiscard]] const FileDescriptor& folder() const noexcept { return m_Folder; }
-
-private:
-    FileDescriptor m_Folder;
-    std::string m_Error;
-    bool m_Busy = false;
-};
 
 // Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder
 // (EINVAL); there is nothing more to do on those.
@@ -280,7 +151,7 @@ void SaveDataManager::Load() {
         }
     }
 
-    const SaveFileContent content = ReadSaveFile(files, path);
+    const SaveFileContent content = SaveFileContent::Read(files, path);
     std::string failure = content.reason;
     if (content.state == SaveFileContent::State::Text) {
         if (const Result read = ParseSaveText(content.text, m_FileData); !read) failure = read.error();
@@ -316,7 +187,7 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
     if (!lock.error().empty()) return Result::Failure(lock.error());
 
     // What the file holds now: another copy of the game may have saved since this one read it.
-    const SaveFileContent content = ReadSaveFile(files, path);
+    const SaveFileContent content = SaveFileContent::Read(files, path);
     game::SaveData onFile = m_FileData;
     // Set when what is there now must be kept aside; says why.
     std::string unreadable;
