@@ -76,7 +76,7 @@ Look LookOf(Type type) {
                     .gravity = 0.6f,
                     .bursts = {{0.0f, 20}, {0.3f, 20}},
                     .facing = kFacingUp};
-        case Type::BottleLandingSuccess:  // a white-blue splash up from the table
+        case Type::BottleLandingSuccess:  // a white-blue splash of small drops up from the table
             return {.color = {0.8f, 0.95f, 1.0f, 1.0f},
                     .shape = Shape::Cone,
                     .coneAngle = 35.0f,
@@ -84,6 +84,7 @@ Look LookOf(Type type) {
                     .lifetimeMax = 0.9f,
                     .speedMin = 2.0f,
                     .speedMax = 4.0f,
+                    .size = 0.1f,
                     .gravity = 0.5f,
                     .bursts = {{0.0f, 24}},
                     .facing = kFacingUp};
@@ -94,7 +95,7 @@ Look LookOf(Type type) {
                     .lifetimeMax = 0.9f,
                     .speedMin = 1.5f,
                     .speedMax = 1.5f,
-                    .size = 0.2f,
+                    .size = 0.16f,
                     .bursts = {{0.0f, 16}},
                     .shrink = true};
         case Type::BottleLandingSuccessChara:  // a little green sparkle
