@@ -181,6 +181,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             },
             "WxH"));
     cli.add_flag("--notch", options.notch, "Keep a simulated phone notch and home bar out of the safe area");
+    cli.add_option("--key-screens", options.keyScreens,
+                   "Save the key screens of one match (PNG and UI rectangles) into this folder, then exit")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--autoplay", options.autoplay,
                    "Let a bot play the player's side: perfect, random or miss; for a balance run several, "
                    "as all or a list such as perfect,miss")
@@ -226,7 +229,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     // Headless, these would be ignored without a word: a missing picture is found out too late.
     if (options.headless) {
-        for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch"}) {
+        for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch",
+                                 "--key-screens"}) {
             if (cli.count(flag) > 0)
                 return {std::nullopt, 2,
                         std::string("flipduel: ") + flag + " needs a window; leave out --headless"};

@@ -51,6 +51,9 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool notch = false;  // a phone's notch and home bar kept out of the safe area
+    // A folder for the pictures and UI rectangles of one match's key screens (KeyScreenRecorder);
+    // the run goes as fast as it can, drawing only those, and ends after the result.
+    std::optional<std::string> keyScreens;
 };
 
 // The outcome of parsing: either options to run with, or an exit (help, version, a bad flag)

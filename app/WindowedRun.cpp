@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/KeyScreenRecorder.h"
 #include "app/MatchReporter.h"
 #include "app/SettingScreenProbe.h"
 #include "content/GameSounds.h"
@@ -72,10 +73,11 @@ constexpr int kMaxStartupTicks = 30;
 // Runs fixed ticks as real time asks and draws the last of each batch; a batch never runs past
 // the requested tick count or a timed screenshot's tick, so those ticks are always drawn. Ends
 // when the window closes, after the requested ticks or matches, or with --exit-when-interactive
-// right after the first interactive frame is shown.
+// right after the first interactive frame is shown. With a key-screen recorder the ticks run back
+// to back and only its moments are drawn; the run ends once it has them all.
 int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine::Runtime& runtime,
             engine::GlRenderer& renderer, AudioDevice& audio, AutoplayBot* bot, MatchReporter& matches,
-            std::ostream& out, std::ostream& err) {
+            KeyScreenRecorder* recorder, std::ostream& out, std::ostream& err) {
     engine::FramePacer pacer;
     std::int64_t ticks = 0;
     const std::int64_t limit = options.frames;
@@ -106,7 +108,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
     int due = 1;
     while (window.PumpEvents()) {
         const double tick = engine::Application::tickInterval();
-        if (!starting) {
+        if (!starting && recorder == nullptr) {
             const auto now = Clock::now();
             due += pacer.Advance(std::chrono::duration<double>(now - last).count(), tick);
             last = now;
@@ -119,7 +121,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
         if (nextTimed < timed.size())
             due = static_cast<int>(std::min<std::int64_t>(due, timed[nextTimed].frame - ticks));
         for (int i = 0; i < due; ++i) {
-            renderer.SetDrawing(!starting && i == due - 1);
+            renderer.SetDrawing(!starting && recorder == nullptr && i == due - 1);
             // The bot's touches alone reach the game; the device's would fight them.
             if (bot != nullptr) {
                 bot->Update();
@@ -131,9 +133,21 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
             drawnSinceSwap = drawnSinceSwap || renderer.drewLastRender();
         }
         ticks += due;
-        due = starting ? 1 : 0;
+        due = starting || recorder != nullptr ? 1 : 0;
+        if (recorder != nullptr) {
+            if (const std::optional<std::string> moment = recorder->Check()) {
+                drawNow();
+                drawnSinceSwap = true;
+                save(recorder->PicturePath(*moment).string());
+                if (!recorder->WriteRects(*moment)) {
+                    err << "flipduel: cannot write the rectangles of " << *moment << "\n";
+                    saved = false;
+                }
+            }
+        }
         const bool finished = (limit > 0 && ticks >= limit) ||
-                              (options.matches > 0 && matches.finishedMatches() >= options.matches);
+                              (options.matches > 0 && matches.finishedMatches() >= options.matches) ||
+                              (recorder != nullptr && recorder->IsDone());
         if (!interactive) interactive = probe.IsInteractive();
         if (starting) {
             if (interactive || finished || ticks >= kMaxStartupTicks) {
@@ -229,8 +243,10 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
     if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
-    const int code =
-        RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches, out, err);
+    std::optional<KeyScreenRecorder> recorder;
+    if (options.keyScreens) recorder.emplace(*options.keyScreens);
+    const int code = RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches,
+                             recorder ? &*recorder : nullptr, out, err);
     if (bot && !bot->settingError().empty()) {
         err << "flipduel: autoplay: " << bot->settingError() << "\n";
         return 3;

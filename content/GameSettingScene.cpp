@@ -1,14 +1,19 @@
 #include "content/GameSettingScene.h"
 
+#include <string>
+
 #include "content/ParameterAssets.h"
+#include "content/SettingScreenLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/SaveDataManager.h"
 #include "game/framework/UISafeArea.h"
 #include "game/input/ButtonController.h"
+#include "game/input/ButtonPressLook.h"
 #include "game/scenes/GameSettingScene.h"
 #include "game/scenes/GameSettingUI.h"
 #include "game/scenes/UISelector.h"
@@ -19,14 +24,12 @@ namespace {
 
 constexpr const char* kNextSceneName = "MainGame";
 
-// Layout in units of the 1080 x 1920 portrait reference.
+// Sizes in units of the 1080 x 1920 portrait reference; SettingScreenLayout fits them to the
+// screen, these are what a row is built with before that.
 constexpr engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
 constexpr float kRowHeight = 260.0f;
 constexpr float kRowPitch = 300.0f;
 constexpr float kArrowSize = 160.0f;
-constexpr float kListTop = 360.0f;  // room for the heading
-constexpr float kListBottom = 120.0f;
-constexpr float kListSide = 60.0f;
 constexpr engine::Vector2 kStartButtonSize{640.0f, 200.0f};
 
 constexpr engine::Color kBackgroundColor{0.10f, 0.16f, 0.26f, 1.0f};
@@ -34,6 +37,7 @@ constexpr engine::Color kRowColor{1.0f, 1.0f, 1.0f, 0.08f};
 constexpr engine::Color kArrowColor{0.25f, 0.55f, 0.90f, 1.0f};
 constexpr engine::Color kStartColor{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kWinsColor{0.80f, 0.86f, 0.95f, 1.0f};
 
 engine::GameObject& CreateUiObject(const char* name, engine::Transform& parent) {
     return engine::Runtime::Current().CreateGameObject<engine::RectTransform>(name, &parent);
@@ -64,11 +68,29 @@ engine::Text& AddLabel(engine::GameObject& object, const char* text, int fontSiz
 game::ButtonController& BuildButton(const char* name, const char* caption, int fontSize,
                                     const engine::Color& color, engine::Transform& parent) {
     engine::GameObject& button = CreateUiObject(name, parent);
-    button.AddComponent<engine::Image>().SetColor(color);
+    auto& image = button.AddComponent<engine::Image>();
+    image.SetColor(color);
     engine::GameObject& label = CreateUiObject("Label", button.transform());
     Stretch(RectOf(label));
     AddLabel(label, caption, fontSize);
-    return button.AddComponent<game::ButtonController>();
+    auto& controller = button.AddComponent<game::ButtonController>();
+    auto& look = button.AddComponent<game::ButtonPressLook>();
+    look.m_Button = controller;
+    look.m_Image = image;
+    return controller;
+}
+
+// "Wins  Easy 2 · Normal 0 · Hard 1": the player's clear count per level, from the save data.
+std::string WinsLine(const game::GameLevelDesignParam& rules) {
+    // Looked up quietly: a screen built without the services shows no counts.
+    const auto* saves = engine::FindObjectOfType<game::SaveDataManager>();
+    std::string line = "Wins ";
+    const auto& levels = rules.EnemyLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int count = saves != nullptr ? saves->SaveData().GetClearCount(static_cast<int>(i)) : 0;
+        line += (i == 0 ? " " : " \u00b7 ") + levels[i].LevelName() + " " + std::to_string(count);
+    }
+    return line;
 }
 
 int CountRows(const engine::Transform* parent) {
@@ -136,9 +158,9 @@ void BuildGameSettingScene() {
 
     engine::GameObject& canvasObject = runtime.CreateGameObject<engine::RectTransform>("GameSettingCanvas");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    // Controls keep their size against the phone's short side; the layout reflows the rest.
+    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithShortSide);
     canvas.SetReferenceResolution(kReferenceResolution);
-    canvas.SetMatchWidthOrHeight(0.0f);  // portrait: the width fits, taller phones get more room below
 
     engine::GameObject& background = CreateUiObject("Background", canvasObject.transform());
     Stretch(RectOf(background));
@@ -150,27 +172,24 @@ void BuildGameSettingScene() {
     Stretch(RectOf(safeArea));
     safeArea.AddComponent<game::UISafeArea>();
 
+    // Placed and sized by the layout below.
     engine::GameObject& heading = CreateUiObject("Heading", safeArea.transform());
-    engine::RectTransform& headingRect = RectOf(heading);
-    headingRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    headingRect.SetPivot({0.5f, 1.0f});
-    headingRect.SetSizeDelta({0.0f, kListTop});
-    headingRect.SetAnchoredPosition({0.0f, 0.0f});
     AddLabel(heading, "FLIP DUEL", 120);
+    engine::GameObject& wins = CreateUiObject("Wins", safeArea.transform());
+    AddLabel(wins, WinsLine(assets.gameLevelDesignParam()).c_str(), 52).SetColor(kWinsColor);
 
-    // The rows go in above the start button, which stays the container's last child.
+    // The rows go in before the start button, which stays the container's last child.
     engine::GameObject& list = CreateUiObject("SettingList", safeArea.transform());
-    engine::RectTransform& listRect = RectOf(list);
-    listRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    listRect.SetOffsetMin({kListSide, kListBottom});
-    listRect.SetOffsetMax({-kListSide, -kListTop});
-
+    Stretch(RectOf(list));
     game::ButtonController& start = BuildButton("StartButton", "START", 96, kStartColor, list.transform());
-    engine::RectTransform& startRect = RectOf(start.gameObject());
-    startRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    startRect.SetPivot({0.5f, 0.0f});
-    startRect.SetSizeDelta(kStartButtonSize);
-    startRect.SetAnchoredPosition({0.0f, 0.0f});
+    RectOf(start.gameObject()).SetSizeDelta(kStartButtonSize);
+
+    auto& layout = safeArea.AddComponent<content::SettingScreenLayout>();
+    layout.m_Area = RectOf(safeArea);
+    layout.m_Heading = RectOf(heading);
+    layout.m_Wins = RectOf(wins);
+    layout.m_RowParent = RectOf(list);
+    layout.m_StartButton = start;
 
     auto& settingUi = list.AddComponent<game::GameSettingUI>();
     settingUi.m_SelectorBaseObj = engine::Resources::Load(kSettingSelectorTemplate);

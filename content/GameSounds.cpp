@@ -1,6 +1,7 @@
 #include "content/GameSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -152,17 +153,61 @@ engine::AudioClip LandingDing() {
     return Finish(kLandingDingSound, std::move(s));
 }
 
-// A plain, steady A5 beep.
-engine::AudioClip CountdownBeep() {
-    Samples s = Silence(0.16f);
-    AddTone(s, {.length = 0.16f, .fromHz = 880.0f, .toHz = 880.0f, .attack = 0.005f});
+// Plain, steady A5 beeps, one per count picture, and an octave higher and longer for the start.
+engine::AudioClip CountdownBeeps() {
+    constexpr float kBeep = 0.16f;
+    constexpr float kStartBeep = 0.5f;
+    const std::array<int, kCountdownPictures> ticks = CountdownBeepTicks();
+    const float last = static_cast<float>(ticks.back()) * kCountdownTickSeconds;
+    Samples s = Silence(last + kStartBeep);
+    for (std::size_t i = 0; i + 1 < ticks.size(); ++i) {
+        AddTone(s, {.start = static_cast<float>(ticks[i]) * kCountdownTickSeconds,
+                    .length = kBeep,
+                    .fromHz = 880.0f,
+                    .toHz = 880.0f,
+                    .attack = 0.005f});
+    }
+    AddTone(s, {.start = last,
+                .length = kStartBeep,
+                .fromHz = 1760.0f,
+                .toHz = 1760.0f,
+                .attack = 0.005f,
+                .decay = 0.25f,
+                .overtone2 = 0.2f});
     return Finish(kCountdownBeepSound, std::move(s));
+}
+
+// A short, dry tick: a few milliseconds of a high tone over a tiny knock, like a switch.
+engine::AudioClip ButtonClick() {
+    Samples s = Silence(0.05f);
+    AddTone(s, {.length = 0.05f,
+                .fromHz = 2400.0f,
+                .toHz = 1600.0f,
+                .attack = 0.001f,
+                .decay = 0.008f,
+                .overtone2 = 0.2f});
+    AddKnock(s, 0.03f, 0.4f, 0.004f);
+    return Finish(kButtonClickSound, std::move(s));
 }
 
 }  // namespace
 
+std::array<int, kCountdownPictures> CountdownBeepTicks() {
+    // The countdown adds each tick's time to a float and moves on once a picture's share is
+    // reached; counting the same way lands on the same ticks.
+    int ticksPerPicture = 0;
+    float elapsed = 0.0f;
+    do {
+        elapsed += kCountdownTickSeconds;
+        ++ticksPerPicture;
+    } while (elapsed / kCountdownPictureSeconds < 1.0f);
+    std::array<int, kCountdownPictures> ticks{};
+    for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i] = static_cast<int>(i) * ticksPerPicture;
+    return ticks;
+}
+
 std::vector<engine::AudioClip> SynthesizeGameSounds() {
-    return {WinJingle(), LoseTone(), LandingBonk(), LandingDing(), CountdownBeep()};
+    return {WinJingle(), LoseTone(), LandingBonk(), LandingDing(), CountdownBeeps(), ButtonClick()};
 }
 
 namespace {

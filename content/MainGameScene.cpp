@@ -24,11 +24,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/battle/BottleController.h"
 #include "game/battle/CharaController.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/MainGameScene.h"
 #include "game/battle/UIPowerGauge.h"
+#include "game/data/SaveDataManager.h"
 #include "game/framework/EffectManager.h"
 #include "game/framework/UISafeArea.h"
 #include "game/hud/UICountdown.h"
@@ -39,6 +41,7 @@
 #include "game/hud/UIThrowGauge.h"
 #include "game/hud/UIWaterMeter.h"
 #include "game/input/ButtonController.h"
+#include "game/input/ButtonPressLook.h"
 #include "game/input/TouchController.h"
 
 namespace content {
@@ -76,6 +79,10 @@ constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
 constexpr engine::Color kThrowGaugeMinColor{0.30f, 0.75f, 1.00f, 1.0f};
 constexpr engine::Color kThrowGaugeMaxColor{1.00f, 0.30f, 0.20f, 1.0f};
 constexpr engine::Color kResultOverlayColor{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr const char* kSwipeHintText = "Hold, swipe up,\nlet go in a band";
+// Under the guide, where the finger starts: clear of the gauges and the water meter.
+constexpr Vector2 kSwipeHintSize{560.0f, 140.0f};
+constexpr engine::Color kSwipeHintBackColor{0.0f, 0.0f, 0.0f, 0.5f};
 
 engine::RectTransform& RectOf(engine::GameObject& object) {
     return static_cast<engine::RectTransform&>(object.transform());
@@ -305,6 +312,21 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
     auto& fingerGroup = finger.AddComponent<engine::CanvasGroup>();
     engine::Image& fingerImage = AddPicture(finger, kSwipeFingerSprite);
 
+    // A player who has never won is still learning: the guide spells the gesture out as well.
+    const auto* saves = engine::FindObjectOfType<game::SaveDataManager>();
+    if (saves != nullptr && saves->SaveData().stage_clear_count == 0) {
+        engine::GameObject& hint = CreatePinned("SwipeHint", area.transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
+                                                {0.0f, -10.0f}, kSwipeHintSize);
+        AddPicture(hint, nullptr).SetColor(kSwipeHintBackColor);
+        engine::GameObject& words = CreateUiObject("Text", hint.transform());
+        Stretch(RectOf(words));
+        auto& text = words.AddComponent<engine::Text>();
+        text.SetText(kSwipeHintText);
+        text.SetFontSize(52);
+        text.SetAlignment(engine::Text::Alignment::MiddleCenter);
+        text.SetRaycastTarget(false);
+    }
+
     auto& guide = area.AddComponent<game::UISwipe>();
     guide.m_MotionParam = &assets.motionParam();
     guide.m_GameTemporaryParam = &assets.gameTemporaryParam();
@@ -391,8 +413,12 @@ game::UIResult& BuildResult(engine::Transform& hud, engine::Camera& camera, Para
     Stretch(RectOf(buttonRoot));
     engine::GameObject& button = CreatePinned("NextButton", buttonRoot.transform(), {0.5f, 0.25f},
                                               {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 160.0f});
-    button.AddComponent<engine::Image>().SetSprite(SpriteLibrary::Find(kResultNextButtonSprite));
+    auto& buttonImage = button.AddComponent<engine::Image>();
+    buttonImage.SetSprite(SpriteLibrary::Find(kResultNextButtonSprite));
     auto& next = button.AddComponent<game::ButtonController>();
+    auto& look = button.AddComponent<game::ButtonPressLook>();
+    look.m_Button = next;
+    look.m_Image = buttonImage;
 
     auto& result = screen.AddComponent<game::UIResult>();
     result.m_MotionParam = &assets.motionParam();
@@ -476,9 +502,9 @@ void BuildMainGameScene() {
     canvas.SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera(&camera);
     canvas.SetPlaneDistance(kHudPlaneDistance);
-    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+    // Widgets keep their size against the phone's short side, so that a turned phone still fits them.
+    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithShortSide);
     canvas.SetReferenceResolution(kReferenceResolution);
-    canvas.SetMatchWidthOrHeight(0.0f);
 
     engine::GameObject& safeArea = CreateUiObject("SafeArea", canvasObject.transform());
     Stretch(RectOf(safeArea));

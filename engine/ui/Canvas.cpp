@@ -91,6 +91,10 @@ RectTransform* Canvas::rectTransform() const {
 
 float Canvas::ComputeScaleFactor() const {
     if (m_ScaleMode == ScaleMode::ConstantPixelSize) return m_ConstantScaleFactor;
+    if (m_ScaleMode == ScaleMode::ScaleWithShortSide) {
+        const auto shortSide = static_cast<float>(std::min(Screen::width(), Screen::height()));
+        return shortSide / std::min(m_ReferenceResolution.x, m_ReferenceResolution.y);
+    }
     const float logWidth = std::log2(static_cast<float>(Screen::width()) / m_ReferenceResolution.x);
     const float logHeight = std::log2(static_cast<float>(Screen::height()) / m_ReferenceResolution.y);
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, m_Match));

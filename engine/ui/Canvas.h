@@ -27,8 +27,10 @@ class Canvas final : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     // ScaleWithScreenSize blends the width and height ratios to the reference resolution
-    // geometrically: match 0 follows the width, 1 the height.
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // geometrically: match 0 follows the width, 1 the height. ScaleWithShortSide follows the
+    // screen's shorter side against the reference's, whichever way the screen is held, so that a
+    // control keeps its size in proportion to the phone when it is turned.
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ScaleWithShortSide };
 
     [[nodiscard]] RenderMode renderMode() const noexcept { return m_RenderMode; }
     void SetRenderMode(RenderMode mode);

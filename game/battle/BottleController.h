@@ -73,6 +73,7 @@ public:
     // none).
     void SetForceResult(bool isForceResult, bool result, LandingType landingType) noexcept;
 
+    [[nodiscard]] State CurrState() const noexcept { return m_StateManager.CurrState(); }
     [[nodiscard]] bool IsIdle() const noexcept { return m_StateManager.CurrState() == State::Idle; }
     [[nodiscard]] bool IsPickup() const noexcept { return m_StateManager.CurrState() == State::Pickup; }
     // The final outcome of the last landing (Landing, ReversLanding or Drop).

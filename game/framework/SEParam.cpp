@@ -6,8 +6,8 @@ namespace game {
 namespace {
 
 // Indexed by value: the members are numbered from 0 without gaps.
-constexpr std::array<std::string_view, 6> kNames = {
-    "None", "ResultWin", "LandingFailure", "LandingSuccess", "Countdown", "ResultLose",
+constexpr std::array<std::string_view, 7> kNames = {
+    "None", "ResultWin", "LandingFailure", "LandingSuccess", "Countdown", "ResultLose", "ButtonClick",
 };
 
 }  // namespace

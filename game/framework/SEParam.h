@@ -25,6 +25,7 @@ public:
         LandingSuccess = 3,
         Countdown = 4,
         ResultLose = 5,
+        ButtonClick = 6,
     };
 
     class SEData {

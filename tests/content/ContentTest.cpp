@@ -71,13 +71,13 @@ TEST_F(ContentTest, StartupCarriesTheSoundAndEffectServicesAcrossScenes) {
 TEST_F(ContentTest, EverySoundTypeHasItsOwnClip) {
     world.Step();
     for (int type = static_cast<int>(SEParam::SEType::ResultWin);
-         type <= static_cast<int>(SEParam::SEType::ResultLose); ++type) {
+         type <= static_cast<int>(SEParam::SEType::ButtonClick); ++type) {
         AudioManager::Instance()->PlaySE(static_cast<SEParam::SEType>(type));
     }
     std::set<std::string> clips;
     for (const auto& play : backend.plays()) clips.insert(play.clipName());
-    EXPECT_EQ(backend.plays().size(), 5u);
-    EXPECT_EQ(clips.size(), 5u) << "each sound is distinct";
+    EXPECT_EQ(backend.plays().size(), 6u);
+    EXPECT_EQ(clips.size(), 6u) << "each sound is distinct";
     EXPECT_EQ(world.log().CountContaining("が登録されていません"), 0);
 }
 

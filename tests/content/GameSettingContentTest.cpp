@@ -6,13 +6,17 @@
 #include "content/Content.h"
 #include "content/GameSettingScene.h"
 #include "content/ParameterAssets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerSimulator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Screen.h"
+#include "game/data/SaveDataManager.h"
 #include "game/framework/FadeManager.h"
 #include "game/framework/Startup.h"
 #include "game/framework/UISafeArea.h"
@@ -163,6 +167,61 @@ TEST_F(GameSettingContentTest, TheFadeSwallowsTapsAndStartLeadsToTheMainGame) {
     EXPECT_EQ(record->NeedWinSuccessCountIdx(), 0);
     EXPECT_EQ(record->BottleTypeIdx(), 0);
     EXPECT_EQ(record->WaterIdx(), 4);
+}
+
+TEST_F(GameSettingContentTest, APressedButtonDarkensWhileHeldAndClicks) {
+    engine::SilentAudioBackend& backend = engine::Audio::UseSilentBackend();
+    Open();
+    ASSERT_TRUE(world.StepUntil([this] { return world.log().Contains("State.Setting"); }, 60));
+    world.Step();
+    UISelector& level = *Rows().at(0);
+    const auto& image = *level.m_RButton->GetComponent<engine::Image>();
+    const engine::Color rest = image.color();
+    const auto& rect = static_cast<const engine::RectTransform&>(level.m_RButton->transform());
+
+    engine::PointerSimulator finger;
+    finger.Press(rect.GetScreenRect().center());
+    world.Step();
+    EXPECT_LT(image.color().r + image.color().g + image.color().b, 0.8f * (rest.r + rest.g + rest.b))
+        << "darker while held";
+    EXPECT_EQ(image.color().a, rest.a);
+    EXPECT_EQ(backend.Count("se_button_click"), 1) << "a click as it goes down";
+    world.Step(5);
+    EXPECT_EQ(backend.Count("se_button_click"), 1) << "once per press";
+    finger.Release();
+    world.Step();
+    EXPECT_EQ(image.color(), rest) << "back when let go";
+    EXPECT_EQ(level.m_ContentText->text(), "Normal");
+
+    // Slid off: the press is cancelled and the button looks as before.
+    finger.Press(rect.GetScreenRect().center());
+    world.Step();
+    finger.MoveTo({1.0f, 1.0f});
+    world.Step();
+    EXPECT_EQ(image.color(), rest);
+    finger.Release();
+    world.Step();
+    EXPECT_EQ(level.m_ContentText->text(), "Normal") << "no click after sliding off";
+    EXPECT_EQ(backend.Count("se_button_click"), 2);
+}
+
+TEST_F(GameSettingContentTest, TheHeadingShowsThePlayersWinsPerLevelFromTheSaveData) {
+    auto* saves = game::SaveDataManager::Instance();
+    ASSERT_NE(saves, nullptr);
+    saves->SaveData() = {};
+    saves->SaveData().CountupClearStage(2);
+    saves->SaveData().CountupClearStage(0);
+    saves->SaveData().CountupClearStage(2);
+    Open();
+    world.Step();
+    const engine::Text* wins = nullptr;
+    std::vector<engine::Text*> texts;
+    world.runtime().FindObjectsOfType(texts);
+    for (const engine::Text* text : texts) {
+        if (text->gameObject().name() == "Wins") wins = text;
+    }
+    ASSERT_NE(wins, nullptr);
+    EXPECT_EQ(wins->text(), "Wins  Easy 1 \u00b7 Normal 0 \u00b7 Hard 2");
 }
 
 // A test or tool may have given the Runtime its own event system first; taps must not double.

@@ -69,7 +69,7 @@ TEST_F(ParameterAssetsTest, ShippedAssetsLoadCleanly) {
     EXPECT_EQ(assets.Summary(),
               "GameLevelDesignParam.json: 17 keys; 3 levels, 2 bottles, 10 water volumes (9 fixed)\n"
               "MotionParam.json: 30 keys; 4 of 4 wobble curves\n"
-              "SEParam.json: 1 keys; 5 sound effects\n"
+              "SEParam.json: 1 keys; 6 sound effects\n"
               "EffectParam.json: 1 keys; 14 effects\n"
               "TouchParam.json: 3 keys; flicks within 0.3 s and 30x30 px, swipes from 50x50 px\n"
               "BootOptionParam.json: 2 keys; boot continues to \"GameSetting\"\n"

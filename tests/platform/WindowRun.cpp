@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "support/TestFiles.h"
 
@@ -21,8 +22,9 @@ std::string WindowRun::Quoted(const std::filesystem::path& path) {
     return quoted;
 }
 
-WindowRun::WindowRun(const std::string& prefix, int display)
+WindowRun::WindowRun(const std::string& prefix, int display, std::string screen)
     : m_Display(display),
+      m_Screen(std::move(screen)),
       m_Folder(std::filesystem::temp_directory_path() / (prefix + std::to_string(display))) {
     std::filesystem::remove_all(m_Folder);
     std::filesystem::create_directories(m_Folder);
@@ -32,7 +34,7 @@ WindowRun::Outcome WindowRun::Run(const std::string& arguments, const std::strin
     const std::filesystem::path log = m_Folder / "log.txt";
     const std::string command =
         "SDL_AUDIODRIVER=dummy " + environment + "LSAN_OPTIONS=suppressions=" + FLIPDUEL_LSAN_SUPPRESSIONS +
-        " xvfb-run -a -n " + std::to_string(m_Display) + " -s '-screen 0 720x1280x24' " +
+        " xvfb-run -a -n " + std::to_string(m_Display) + " -s '-screen 0 " + m_Screen + "' " +
         Quoted(FLIPDUEL_EXECUTABLE) + " " + arguments + " > " + Quoted(log) + " 2>&1";
     const int status = std::system(command.c_str());
     Outcome outcome;

@@ -5,8 +5,9 @@
 
 namespace testing_support {
 
-// The game program in a virtual X server of its own (xvfb-run, a 720x1280 screen), with SDL's
-// dummy audio and the leak checker's suppressions, and a fresh temporary folder for what it writes.
+// The game program in a virtual X server of its own (xvfb-run, a 720x1280 screen unless told
+// otherwise), with SDL's dummy audio and the leak checker's suppressions, and a fresh temporary
+// folder for what it writes.
 class WindowRun {
 public:
     struct Outcome {
@@ -22,7 +23,8 @@ public:
     [[nodiscard]] static std::string Quoted(const std::filesystem::path& path);
 
     // Empties (or makes) the temporary folder named by the prefix and the display number.
-    WindowRun(const std::string& prefix, int display);
+    // `screen` is the virtual screen as Xvfb takes it, WxHxDEPTH.
+    WindowRun(const std::string& prefix, int display, std::string screen = "720x1280x24");
 
     [[nodiscard]] const std::filesystem::path& folder() const noexcept { return m_Folder; }
 
@@ -32,6 +34,7 @@ public:
 
 private:
     int m_Display;
+    std::string m_Screen;
     std::filesystem::path m_Folder;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -76,6 +77,24 @@ TEST_F(CanvasTest, ScaleFactorBlendsWidthAndHeightRatios) {
     canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
     canvas.SetConstantScaleFactor(2.0f);
     EXPECT_EQ(canvas.scaleFactor(), 2.0f);
+}
+
+TEST_F(CanvasTest, ShortSideScaleKeepsAControlsSizeWhenTheScreenTurns) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {{540, 960, 0.5f}, {960, 540, 0.5f}, {768, 1024, 768.0f / 1080.0f}, {1920, 1080, 1.0f}};
+    Canvas& canvas = MakeCanvas();
+    canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithShortSide);
+    canvas.SetMatchWidthOrHeight(1.0f);  // no say in this mode
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Screen::SetResolution(c.width, c.height);
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
+        const Rect root = static_cast<RectTransform&>(canvas.transform()).rect();
+        EXPECT_NEAR(std::min(root.width, root.height), 1080.0f, 1e-2f);
+    }
 }
 
 TEST_F(CanvasTest, RejectsMeaninglessSettings) {
