@@ -612,7 +612,8 @@ TEST(BadInputTest, EachBadInputStopsOrWarnsWithOneLineAndLosesNoSave) {
                                                                {"--screenshot-at", "5:{root}/a.png"},
                                                                {"--window", "720x1280"},
                                                                {"--fullscreen", nullptr},
-                                                               {"--notch", nullptr}};
+                                                               {"--notch", nullptr},
+                                                               {"--key-screens", "{root}"}};
     for (const auto& [flag, value] : windowFlags) {
         std::vector<std::string> args = {"--headless", flag};
         if (value != nullptr) args.emplace_back(value);
