@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct Shape {
     int width, height;
     bool notch;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.width << "x" << shape.height << (shape.notch ? " with a notch" : "");
+}
 
 // Each moment's widgets that carry something for the player, and the pairs of them that must
 // not overlap. A name stands for every drawn widget of that name (each row's arrows, say).
