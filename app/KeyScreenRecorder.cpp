@@ -30,7 +30,7 @@ struct Moment {
 constexpr std::array<Moment, 7> kMoments{{
     {"setting", 2},     // faded in and taking input
     {"countdown", 75},  // the second picture, half grown
-    {"aiming", 40},     // the cursor on its way up the gauge
+    {"aiming", 8},      // the cursor on its way up the gauge
     {"flight", 14},     // the player's bottle well away from the hand
     {"landing", 10},    // on the table, its landing being shown
     {"finish", 40},     // the caption across the strip
@@ -104,22 +104,28 @@ bool KeyScreenRecorder::Holds(int moment) {
 
 std::optional<std::string> KeyScreenRecorder::Check() {
     if (IsDone()) return std::nullopt;
-    if (!Holds(m_Next)) {
-        m_HeldTicks = 0;
-        return std::nullopt;
+    // Each moment on its own: a bot that never lingers at one still gets the others, the result last.
+    for (int i = 0; i < kMomentCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (m_Captured[index]) continue;
+        if (!Holds(i)) {
+            m_HeldTicks[index] = 0;
+            continue;
+        }
+        const Moment& moment = kMoments[index];
+        if (++m_HeldTicks[index] < moment.heldTicks) continue;
+        m_Captured[index] = true;
+        std::string name = moment.name;
+        if (name == "result") {
+            m_IsDone = true;
+            const game::MainGameScene* scene = m_MainScene.Find();
+            const bool won = scene != nullptr && scene->m_GameTemporaryParam != nullptr &&
+                             scene->m_GameTemporaryParam->IsWin();
+            name += won ? "-won" : "-lost";
+        }
+        return name;
     }
-    const Moment& moment = kMoments[static_cast<std::size_t>(m_Next)];
-    if (++m_HeldTicks < moment.heldTicks) return std::nullopt;
-    m_HeldTicks = 0;
-    ++m_Next;
-    std::string name = moment.name;
-    if (name == "result") {
-        const game::MainGameScene* scene = m_MainScene.Find();
-        const bool won = scene != nullptr && scene->m_GameTemporaryParam != nullptr &&
-                         scene->m_GameTemporaryParam->IsWin();
-        name += won ? "-won" : "-lost";
-    }
-    return name;
+    return std::nullopt;
 }
 
 std::filesystem::path KeyScreenRecorder::PicturePath(const std::string& moment) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ public:
     // Call after each tick: the moment to capture now, if one is due.
     [[nodiscard]] std::optional<std::string> Check();
     // True once the result has been captured.
-    [[nodiscard]] bool IsDone() const noexcept { return m_Next >= kMomentCount; }
+    [[nodiscard]] bool IsDone() const noexcept { return m_IsDone; }
 
     [[nodiscard]] std::filesystem::path PicturePath(const std::string& moment) const;
     // Writes NAME.json for the UI as it stands; false when the file cannot be written.
@@ -42,8 +43,9 @@ private:
     std::filesystem::path m_Folder;
     engine::CachedObjectOfType<game::GameSettingScene> m_SettingScene;
     engine::CachedObjectOfType<game::MainGameScene> m_MainScene;
-    int m_Next = 0;        // the moments come in this order
-    int m_HeldTicks = 0;   // ticks for which the next moment's situation has held
+    std::array<int, kMomentCount> m_HeldTicks{};  // ticks for which each moment's situation has held
+    std::array<bool, kMomentCount> m_Captured{};
+    bool m_IsDone = false;
 };
 
 }  // namespace app
