@@ -34,6 +34,7 @@ constexpr float kArrowFont = 96.0f;
 constexpr float kStartFont = 96.0f;
 constexpr float kHeadingFont = 120.0f;
 constexpr float kWinsFont = 52.0f;
+constexpr float kMinWinsFontScale = 0.8f;
 
 engine::RectTransform* RectOf(engine::Component* component) {
     return component != nullptr ? engine::ComponentCast<engine::RectTransform>(&component->transform()) : nullptr;
@@ -118,7 +119,9 @@ void SettingScreenLayout::Apply(const Plan& plan) {
     }
     if (m_Wins) {
         Place(*m_Wins, plan.wins);
-        SetFont(m_Wins->gameObject().GetComponent<engine::Text>(), kWinsFont * plan.headingFontScale);
+        // Kept readable when a wide screen leaves the heading little height.
+        SetFont(m_Wins->gameObject().GetComponent<engine::Text>(),
+                kWinsFont * std::max(plan.headingFontScale, kMinWinsFontScale));
     }
     if (engine::RectTransform* start = RectOf(m_StartButton.Get())) {
         Place(*start, plan.start);
