@@ -12,6 +12,7 @@ packages=(
   libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2
+  python3-jsonschema  # the tests check the assets against their schemas with it
   "$@"
 )
 

@@ -231,7 +231,12 @@ void AssetReader::RequireMinSize(std::string_view key, std::size_t size, std::si
 
 void AssetReader::RejectUnknownKeys() const {
     for (auto it = m_Object.begin(); it != m_Object.end(); ++it) {
-        if (it.key() == "$schema") continue;  // editors' pointer to the schema
+        // Editors' pointer to the file's schema: the game ignores it, but only where the schema
+        // allows it, at the top of the file, so that both refuse the same files.
+        if (it.key() == "$schema" && m_Path.empty()) {
+            if (!it.value().is_string()) WrongType(it.key(), "a string");
+            continue;
+        }
         if (!m_Read.contains(it.key())) Fail(it.key(), "is not a field of this asset");
     }
 }

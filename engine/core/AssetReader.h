@@ -82,6 +82,7 @@ public:
     [[noreturn]] void Fail(std::string_view key, std::string_view rule) const;
 
     // Every key of the object must have been read: a misspelt field is not silently ignored.
+    // The file's top level may also hold "$schema", a string naming its JSON Schema.
     void RejectUnknownKeys() const;
 
     [[nodiscard]] const std::string& file() const noexcept { return m_File; }

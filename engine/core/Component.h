@@ -7,7 +7,6 @@ namespace engine {
 class GameObject;
 class Transform;
 struct Collision;
-struct PointerEventData;
 
 // A piece of behaviour or data attached to a game object. The engine drives the lifecycle:
 //   Awake     once, when the component is created (after a template or scene recipe has run);
@@ -32,14 +31,11 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponentInParent() const;
 
-    // Event hooks, called by the engine's subsystems.
+    // Event hooks, called by the engine's subsystems. Pointer events have none here: a component
+    // takes them by inheriting the IPointer*Handler interfaces, so that a stray override cannot
+    // compile without one.
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnParticleSystemStopped() {}
-    virtual void OnPointerDown(const PointerEventData&) {}
-    virtual void OnPointerUp(const PointerEventData&) {}
-    virtual void OnPointerClick(const PointerEventData&) {}
-    virtual void OnPointerEnter(const PointerEventData&) {}
-    virtual void OnPointerExit(const PointerEventData&) {}
 
 protected:
     Component() = default;

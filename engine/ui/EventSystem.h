@@ -27,13 +27,13 @@ class Transform;
 // after earlier ones) is on top.
 //
 // Targets: a component takes an event by inheriting its handler interface (IPointerDownHandler,
-// IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler, IPointerExitHandler); a bare
-// override of Component's hook is not enough. An event goes to the nearest object, from the hit
-// upwards, that has an enabled component taking it, and there to every such component, so a
-// button's label or icon forwards to the button. Inactive or destroyed objects and disabled
-// components receive nothing, also when that happens in the middle of a dispatch. An object
-// that is inactive at the start of a frame loses its press and hover: switching it back on before
-// the release gives it no up and no click.
+// IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler, IPointerExitHandler); Component
+// has no pointer hooks of its own, so a handler without its interface does not compile. An event
+// goes to the nearest object, from the hit upwards, that has an enabled component taking it, and
+// there to every such component, so a button's label or icon forwards to the button. Inactive or
+// destroyed objects and disabled components receive nothing, also when that happens in the middle
+// of a dispatch. An object that is inactive at the start of a frame loses its press and hover:
+// switching it back on before the release gives it no up and no click.
 //
 // Sequence for one pointer:
 //   hover   the object taking enter/exit under the pointer changes: exit to the old one, then

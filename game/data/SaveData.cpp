@@ -1,6 +1,7 @@
 #include "game/data/SaveData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
@@ -24,16 +25,23 @@ void Add(std::int32_t& count, std::int64_t more) {
     count = static_cast<std::int32_t>(std::clamp<std::int64_t>(count + more, kCountMin, kCountMax));
 }
 
-// A missing key reads as 0; anything but an integer that fits 32 bits is refused.
+// A missing key reads as 0; anything but an integer that fits 32 bits is refused. A whole
+// number written as a float ("5.0", as some JSON writers put every number) is that integer.
 std::int32_t ReadInt(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) return 0;
-    const bool fits = it->is_number_unsigned()
-                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kCountMax)
-                          : it->is_number_integer() && it->get<std::int64_t>() >= kCountMin &&
-                                it->get<std::int64_t>() <= kCountMax;
+    const nlohmann::json& value = *it;
+    bool fits = false;
+    if (value.is_number_unsigned()) {
+        fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kCountMax);
+    } else if (value.is_number_integer()) {
+        fits = value.get<std::int64_t>() >= kCountMin && value.get<std::int64_t>() <= kCountMax;
+    } else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        fits = std::trunc(d) == d && d >= kCountMin && d <= kCountMax;
+    }
     if (!fits) throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer");
-    return static_cast<std::int32_t>(it->get<std::int64_t>());
+    return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
 }  // namespace

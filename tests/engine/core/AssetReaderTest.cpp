@@ -61,6 +61,11 @@ TEST(AssetReaderTest, EachBrokenRuleNamesFileFieldAndRule) {
         {R"({"powers": []})", "Sample.json: powers: needs at least 1 entries (has 0)"},
         {R"({"powers": [1, "x"]})", "Sample.json: powers[1]: must be a number (is \"x\")"},
         {R"({"sped": 1})", "Sample.json: sped: is not a field of this asset"},
+        // Only the top level's "$schema" is the schema's name, and it is a string.
+        {R"({"$schema": 3})", "Sample.json: $schema: must be a string (is 3)"},
+        {R"({"$Schema": "x"})", "Sample.json: $Schema: is not a field of this asset"},
+        {R"({"curve": [{"time": 0, "value": 1, "$schema": "x"}]})",
+         "Sample.json: curve[0].$schema: is not a field of this asset"},
         {R"({"curve": [{"time": 1, "value": 0}, {"time": 0, "value": 1}]})",
          "Sample.json: curve: keys must be in ascending order of time"},
         {R"({"curve": [{"value": 0}]})", "Sample.json: curve[0].time: is required"},

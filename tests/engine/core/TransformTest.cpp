@@ -58,6 +58,29 @@ TEST(TransformTest, WorldPoseFollowsTheParentChain) {
     ExpectNear(child.position(), {0, 0, 0});
 }
 
+// Rotations about different axes do not commute: the child turns in its parent's frame, so its
+// world rotation is the parent's times its own, not the other way round.
+TEST(TransformTest, ChildRotatesInItsParentsFrame) {
+    TestWorld world;
+    engine::Transform& parent = world.runtime().CreateGameObject("parent").transform();
+    engine::Transform& child = world.runtime().CreateGameObject("child", &parent).transform();
+    parent.SetRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
+    child.SetLocalRotation(engine::AngleAxis(90.0f, {1, 0, 0}));
+
+    // The pitch tips the child's forward down and its up onto the parent's forward, which the yaw
+    // has turned onto world +X.
+    ExpectNear(child.forward(), {0, -1, 0});
+    ExpectNear(child.up(), {1, 0, 0});
+    // The rotation agrees with the matrix that places the child's points.
+    ExpectNear(child.TransformPoint({0, 0, 1}) - child.position(), child.forward());
+    ExpectNear(child.TransformPoint({0, 1, 0}) - child.position(), child.up());
+
+    // A world rotation assigned under the parent reads back as assigned.
+    const engine::Quaternion assigned = engine::EulerToQuaternion({30, 200, 70});
+    child.SetRotation(assigned);
+    EXPECT_NEAR(std::abs(glm::dot(child.rotation(), assigned)), 1.0f, 1e-5f);
+}
+
 TEST(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
     TestWorld world;
     engine::Transform& a = world.runtime().CreateGameObject("a").transform();

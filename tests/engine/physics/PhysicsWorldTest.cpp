@@ -273,4 +273,31 @@ TEST(PhysicsWorldTest, HandlersMayChangeTheWorldWhileContactsAreDelivered) {
     }
 }
 
+// A handler that switches its own object off ends the delivery to it at once: its later
+// components do not hear this contact, nor the object another one of the same step (the box
+// lands across the seam of two tables).
+TEST(PhysicsWorldTest, HandlerSwitchingItsOwnObjectOffStopsDeliveryToIt) {
+    for (bool boxCreatedFirst : {false, true}) {  // Bullet orders a pair by insertion
+        SCOPED_TRACE(boxCreatedFirst ? "box first" : "tables first");
+        TestWorld world;
+        engine::Runtime& runtime = world.runtime();
+        GameObject* box = boxCreatedFirst ? &MakeBox(runtime, {0, 2, 0}) : nullptr;
+        MakeTable(runtime, {-2, 0, 0});
+        MakeTable(runtime, {2, 0, 0});
+        if (box == nullptr) box = &MakeBox(runtime, {0, 2, 0});
+        int switchCalls = 0, laterCalls = 0;
+        box->AddComponent<ContactRecorder>().onEnter = [&](const engine::Collision&) {
+            ++switchCalls;
+            box->SetActive(false);
+        };
+        box->AddComponent<ContactRecorder>().onEnter = [&](const engine::Collision&) { ++laterCalls; };
+
+        ASSERT_TRUE(world.StepUntil([&] { return switchCalls > 0; }, 120));
+        EXPECT_EQ(switchCalls, 1);
+        EXPECT_EQ(laterCalls, 0);
+        world.Step(10);
+        EXPECT_EQ(switchCalls, 1);
+    }
+}
+
 }  // namespace

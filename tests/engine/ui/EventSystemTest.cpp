@@ -68,6 +68,20 @@ public:
     void OnPointerClick(const PointerEventData&) override { log->push_back(gameObject().name() + ".click"); }
 };
 
+// A component reaches pointer events only through the handler interfaces: Component has no hooks
+// of its own that a bare override could fill and the event system would never call.
+// clang-format off
+template <class T>
+concept HasPointerHook = requires(T& t, const PointerEventData& e) { t.OnPointerDown(e); } ||
+                         requires(T& t, const PointerEventData& e) { t.OnPointerUp(e); } ||
+                         requires(T& t, const PointerEventData& e) { t.OnPointerClick(e); } ||
+                         requires(T& t, const PointerEventData& e) { t.OnPointerEnter(e); } ||
+                         requires(T& t, const PointerEventData& e) { t.OnPointerExit(e); };
+// clang-format on
+static_assert(!HasPointerHook<engine::Component>);
+static_assert(!HasPointerHook<engine::Behaviour>);
+static_assert(HasPointerHook<ClickOnly>, "the check sees a handler's hook");
+
 // Switches its own object off when pressed, before the components after it are reached.
 class SelfDestruct : public engine::Behaviour, public engine::IPointerDownHandler {
 public:

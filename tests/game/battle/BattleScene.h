@@ -77,8 +77,7 @@ public:
         bool withServices = false;
         bool withGauge = false;
         bool startBattle = true;
-        // Another assets folder (see WriteAssets); the shared shipped assets otherwise. The gauge
-        // wires the shared ones, so it needs those.
+        // Another assets folder (see WriteAssets); the shared shipped assets otherwise.
         std::filesystem::path assetsDir{};
     };
 
@@ -182,10 +181,15 @@ private:
         if (options.withGauge) {
             engine::GameObject& canvas = runtime.CreateGameObject<engine::RectTransform>("Canvas");
             canvas.AddComponent<engine::Canvas>();
+            (void)content::ParameterAssets::Load();  // the template wires the shared set as it builds
             engine::GameObject& root = engine::Instantiate(
                 engine::Resources::Load(content::kPowerGaugeTemplate), &canvas.transform());
             gauge = root.GetComponent<game::UIPowerGauge>();
             gauge->m_PlayerCharaController = player;
+            // The template wires the shared set; the gauge reads the scene's own, as every other part.
+            gauge->m_GameLevelDesignParam = &assets.gameLevelDesignParam();
+            gauge->m_PowerGaugeParam = &assets.powerGaugeParam();
+            gauge->m_GameTemporaryParam = &record();
         }
     }
 

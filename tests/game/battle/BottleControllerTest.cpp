@@ -196,6 +196,26 @@ TEST(BottleControllerTest, OnlyTheFirstGroundContactOfAFlightIsJudged) {
     EXPECT_EQ(scene.record().EnemySuccessCount(), 1);
 }
 
+// A mat on the table under the landing point, flush with its top: the bottle touches both
+// grounds in one physics step, and the second contact of that delivery is not judged again.
+TEST(BottleControllerTest, SecondGroundContactOfTheSameStepIsNotJudgedAgain) {
+    BottleScene scene;
+    engine::GameObject& mat = scene.world.runtime().CreateGameObject("Mat");
+    mat.SetTag(game::Bottle::kGroundTag);
+    mat.transform().SetPosition(BottleScene::kLandingPoint - Vector3(0.0f, 0.01f, 0.0f));
+    mat.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.02f, 0.4f});
+
+    scene.Throw(100.0f, true, true, LandingType::Landing);
+    const int contactsBefore = scene.groundContacts;
+    ASSERT_TRUE(scene.StepUntilContact());
+    EXPECT_EQ(scene.groundContacts - contactsBefore, 2) << "the table and the mat, in the same step";
+    EXPECT_EQ(scene.world.log().CountContaining("LandingAngle"), 1);
+    EXPECT_EQ(scene.record().PlayerSuccessCountAfterLanding(), 1);
+    ASSERT_TRUE(scene.StepUntilIdle(120));
+    EXPECT_EQ(scene.record().PlayerSuccessCount(), 1);
+    EXPECT_EQ(scene.bottle->PrevLandingType(), LandingType::Landing);
+}
+
 TEST(BottleControllerTest, DisabledControllerHearsNoGroundContacts) {
     BottleScene scene;
     engine::Collision ground;

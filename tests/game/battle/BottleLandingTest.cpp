@@ -11,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
+#include "BattleScene.h"
 #include "BottleScene.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -221,6 +223,34 @@ TEST(BottleLandingTest, StandingWobbleShowsItsCountOnlyWhenItEnds) {
             EXPECT_EQ(scene.body->constraints(), engine::RigidbodyConstraints::None);
             EXPECT_FALSE(scene.bottleTransform().gameObject().GetComponent<engine::Collider>()->enabled());
         }
+    }
+}
+
+// The wobble ends in the frame whose step reaches its duration exactly, not one later: wobbles of
+// 0.5 s and 0.25 s in frames of 1/64 s, whose sums are exact.
+TEST(BottleLandingTest, WobbleEndsInTheFrameThatReachesItsDuration) {
+    constexpr float kStep = 1.0f / 64.0f;
+    battle_test::TempDir dir;
+    battle_test::WriteAssets(dir.path(),
+                             {{content::ParameterAssets::kMotionParamFile, [](nlohmann::json& motion) {
+                                   motion["m_WarningDuration"] = 0.5;
+                                   motion["m_ReversWarningDuration"] = 0.25;
+                               }}});
+    const struct {
+        float angle;
+        State wobble;
+        int frames;
+    } cases[] = {{20.0f, State::Warning, 32}, {120.0f, State::ReversWarning, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(game::EnumName(c.wobble));
+        BottleScene scene({.isPlayer = false, .assetsDir = dir.path()});
+        scene.Throw(100.0f, true, true, LandingType::None);
+        ASSERT_TRUE(scene.StepUntilContactAt(c.angle));
+        ASSERT_EQ(Access::CurrState(*scene.bottle), c.wobble) << "begun in the frame of the contact";
+        scene.world.Step(c.frames - 1, kStep);
+        EXPECT_EQ(Access::CurrState(*scene.bottle), c.wobble) << "a step short of its end";
+        scene.world.Step(1, kStep);
+        EXPECT_TRUE(scene.bottle->IsIdle()) << "over in the frame that reaches its duration";
     }
 }
 

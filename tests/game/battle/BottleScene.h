@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "content/BottleModels.h"
@@ -64,12 +65,15 @@ public:
         int bottleTypeIdx = 0;
         int waterIdx = 4;           // "50%"
         bool withServices = false;  // the sound and effect services, as the start-up template adds
+        // Another assets folder (see WriteAssets); the shipped one otherwise.
+        std::filesystem::path assetsDir{};
     };
 
     BottleScene() : BottleScene(Options{}) {}
     explicit BottleScene(const Options& options)
         : contentRegistered((content::RegisterContent(), true)),
-          assets(content::ParameterAssets::DefaultDirectory()) {
+          assets(options.assetsDir.empty() ? content::ParameterAssets::DefaultDirectory()
+                                           : options.assetsDir) {
         game::GameTemporaryParam& record = assets.gameTemporaryParam();
         record.SetBottleTypeIdx(options.bottleTypeIdx);
         record.SetWaterIdx(options.waterIdx);

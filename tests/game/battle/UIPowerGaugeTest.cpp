@@ -251,6 +251,38 @@ TEST_F(GaugeTest, CursorRunsWhileHeldAndWrapsAtTheTop) {
     scene.world.Step();
 }
 
+// A run of 0.25 s in frames of 1/64 s, whose sums are exact: the frame that reaches the run's end
+// draws the cursor at the top, and the next one starts again from the bottom.
+TEST(GaugeCursorTest, CursorWrapsInTheFrameThatReachesItsRunTime) {
+    static constexpr float kRun = 0.25f;
+    constexpr float kStep = 1.0f / 64.0f;
+    battle_test::TempDir dir;
+    battle_test::WriteAssets(dir.path(),
+                             {{content::ParameterAssets::kPowerGaugeParamFile, [](nlohmann::json& gauge) {
+                                   for (auto& bottle : gauge["m_SuccessDatas"]) {
+                                       for (auto& water : bottle["m_WaterDatas"]) {
+                                           water["m_CursorMoveDuration"] = kRun;
+                                       }
+                                   }
+                               }}});
+    GaugeRig rig({.assetsDir = dir.path()});
+    rig.ShowGauge();
+    ASSERT_EQ(Access::CursorMoveDuration(*rig.scene.gauge), kRun);
+    rig.finger.finger().Press(GaugeFinger::kPressAt);
+    rig.scene.world.Step(1, kStep);  // the press is seen; the run starts in the next frame
+    std::vector<float> shown;
+    for (int i = 0; i < 18; ++i) {
+        rig.scene.world.Step(1, kStep);
+        shown.push_back(rig.finger.CursorRate());
+    }
+    EXPECT_NEAR(shown[14], 15.0f / 16.0f, 1e-5f);
+    EXPECT_NEAR(shown[15], 1.0f, 1e-5f) << "at the top in the frame that reaches the run's end";
+    EXPECT_NEAR(shown[16], 1.0f / 16.0f, 1e-5f) << "from the bottom again in the next";
+    EXPECT_NEAR(shown[17], 2.0f / 16.0f, 1e-5f);
+    rig.finger.finger().Release();
+    rig.scene.world.Step();
+}
+
 // The verdict is the height shown in the release frame, also after the cursor has wrapped.
 TEST_F(GaugeTest, SwipeUpAndReleaseJudgesTheShownHeightOnce) {
     ShowGauge();

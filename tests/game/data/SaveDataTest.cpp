@@ -143,6 +143,11 @@ TEST(SaveDataTest, ReadingAcceptsAnyObjectThatMapsOntoTheFields) {
         {R"({"stage_data":[{"clear_count":1,"level":5,"x":true}],"version":2,"stage_clear_count":9})",
          SaveData{9, std::vector<Stage>{{5, 1}}}},
         {" {\n  \"stage_clear_count\" : 2147483647\n}\n", SaveData{kMax, std::nullopt}},
+        // Whole numbers written as floats are those integers.
+        {R"({"stage_clear_count":5.0,"stage_data":[{"level":1.0,"clear_count":2e0}]})",
+         SaveData{5, std::vector<Stage>{{1, 2}}}},
+        {R"({"stage_clear_count":2147483647.0,"stage_data":[{"level":-2147483648.0,"clear_count":-0.0}]})",
+         SaveData{kMax, std::vector<Stage>{{std::numeric_limits<std::int32_t>::min(), 0}}}},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveData::FromJson(c.text), c.expected) << c.text;
 }
@@ -157,6 +162,11 @@ TEST(SaveDataTest, ReadingRefusesWhatDoesNotMap) {
         "null",
         R"({"stage_clear_count":"3"})",
         R"({"stage_clear_count":1.5})",
+        R"({"stage_clear_count":7.5})",
+        R"({"stage_clear_count":2147483648.0})",
+        R"({"stage_clear_count":1e300})",
+        R"({"stage_data":[{"level":0.5}]})",
+        R"({"stage_data":[{"clear_count":-2147483649.0}]})",
         R"({"stage_clear_count":true})",
         R"({"stage_clear_count":null})",
         R"({"stage_clear_count":2147483648})",
