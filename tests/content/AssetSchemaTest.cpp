@@ -203,20 +203,21 @@ std::vector<Row> BoundRows() {
     AddRange(rows, kGauge, "/m_SuccessDatas/0/m_WaterDatas/8/m_ReversSuccessRate", 0.5, 1);
     AddPositive(rows, kGauge, "/m_FadeoutDuration");
 
-    // The enumerations, member by member, and the first value past the last member.
-    using SEType = game::SEParam::SEType;
-    for (int i = 0; i <= static_cast<int>(SEType::ResultLose) + 1; ++i) {
-        const bool member = i <= static_cast<int>(SEType::ResultLose);
-        rows.push_back(
-            {kSE, {{"/m_SoundEffects/0/m_SEType", game::EnumName(static_cast<SEType>(i))}}, member});
+    // The enumerations, member by member, and the first value past the last member (whose name
+    // is its number).
+    for (int i = 0;; ++i) {
+        const std::string name = game::EnumName(static_cast<game::SEParam::SEType>(i));
+        const bool member = name != std::to_string(i);
+        rows.push_back({kSE, {{"/m_SoundEffects/0/m_SEType", name}}, member});
+        if (!member) break;
     }
     rows.push_back({kSE, {{"/m_SoundEffects/0/m_Clip", ""}}, true});
     rows.push_back({kSE, {{"/m_SoundEffects/1/m_Clip", std::nullopt}}, false});
-    using EffectType = game::EffectParam::EffectType;
-    for (int i = 0; i <= static_cast<int>(EffectType::Lose2D) + 1; ++i) {
-        const bool member = i <= static_cast<int>(EffectType::Lose2D);
-        rows.push_back(
-            {kEffect, {{"/m_Effects/0/m_EffectType", game::EnumName(static_cast<EffectType>(i))}}, member});
+    for (int i = 0;; ++i) {
+        const std::string name = game::EnumName(static_cast<game::EffectParam::EffectType>(i));
+        const bool member = name != std::to_string(i);
+        rows.push_back({kEffect, {{"/m_Effects/0/m_EffectType", name}}, member});
+        if (!member) break;
     }
     rows.push_back({kEffect, {{"/m_Effects/2/m_Template", ""}}, false});
     rows.push_back({kEffect, {{"/m_Effects/2/m_Template", std::nullopt}}, false});
