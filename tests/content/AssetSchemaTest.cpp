@@ -16,6 +16,7 @@
 #include "engine/core/AssetReader.h"
 #include "game/framework/EffectParam.h"
 #include "game/framework/SEParam.h"
+#include "support/ShippedAssets.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,18 +25,7 @@ namespace fs = std::filesystem;
 using content::ParameterAssets;
 using nlohmann::json;
 
-constexpr const char* kRules = ParameterAssets::kGameLevelDesignParamFile;
-constexpr const char* kMotion = ParameterAssets::kMotionParamFile;
-constexpr const char* kSE = ParameterAssets::kSEParamFile;
-constexpr const char* kEffect = ParameterAssets::kEffectParamFile;
-constexpr const char* kTouch = ParameterAssets::kTouchParamFile;
-constexpr const char* kBoot = ParameterAssets::kBootOptionParamFile;
-constexpr const char* kGauge = ParameterAssets::kPowerGaugeParamFile;
-constexpr const char* kFiles[] = {kRules, kMotion, kSE, kEffect, kTouch, kBoot, kGauge};
-
-json ReadShipped(const char* file) {
-    return engine::AssetReader::ParseFile(ParameterAssets::DefaultDirectory() / file);
-}
+using namespace testing_support::shipped;
 
 void WriteJson(const fs::path& path, const json& value) {
     std::ofstream(path, std::ios::binary) << value.dump(2);

@@ -16,6 +16,7 @@
 #include "content/SoundLibrary.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
+#include "support/ShippedAssets.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,18 +25,7 @@ using content::ParameterAssets;
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-constexpr const char* kRules = ParameterAssets::kGameLevelDesignParamFile;
-constexpr const char* kMotion = ParameterAssets::kMotionParamFile;
-constexpr const char* kSE = ParameterAssets::kSEParamFile;
-constexpr const char* kEffect = ParameterAssets::kEffectParamFile;
-constexpr const char* kTouch = ParameterAssets::kTouchParamFile;
-constexpr const char* kBoot = ParameterAssets::kBootOptionParamFile;
-constexpr const char* kGauge = ParameterAssets::kPowerGaugeParamFile;
-constexpr const char* kFiles[] = {kRules, kMotion, kSE, kEffect, kTouch, kBoot, kGauge};
-
-json ReadShipped(const char* file) {
-    return engine::AssetReader::ParseFile(ParameterAssets::DefaultDirectory() / file);
-}
+using namespace testing_support::shipped;
 
 // Writes asset files into the test's private folder. The content is registered, as the app does
 // before it loads, so that the tables' clip and template names resolve.
