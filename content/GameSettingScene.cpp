@@ -34,8 +34,11 @@ constexpr engine::Vector2 kStartButtonSize{640.0f, 200.0f};
 
 constexpr engine::Color kBackgroundColor{0.10f, 0.16f, 0.26f, 1.0f};
 constexpr engine::Color kRowColor{1.0f, 1.0f, 1.0f, 0.08f};
-constexpr engine::Color kArrowColor{0.25f, 0.55f, 0.90f, 1.0f};
+// Captions stay readable on their blocks (contrast at least 4.5:1): white on the darker blue,
+// dark brown on the bright orange.
+constexpr engine::Color kArrowColor{0.12f, 0.40f, 0.75f, 1.0f};
 constexpr engine::Color kStartColor{0.95f, 0.55f, 0.15f, 1.0f};
+constexpr engine::Color kStartTextColor{0.12f, 0.07f, 0.02f, 1.0f};
 constexpr engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kWinsColor{0.80f, 0.86f, 0.95f, 1.0f};
 
@@ -66,13 +69,14 @@ engine::Text& AddLabel(engine::GameObject& object, const char* text, int fontSiz
 
 // A coloured block with a centred caption; the block is what the pointer hits.
 game::ButtonController& BuildButton(const char* name, const char* caption, int fontSize,
-                                    const engine::Color& color, engine::Transform& parent) {
+                                    const engine::Color& color, engine::Transform& parent,
+                                    const engine::Color& captionColor = kTextColor) {
     engine::GameObject& button = CreateUiObject(name, parent);
     auto& image = button.AddComponent<engine::Image>();
     image.SetColor(color);
     engine::GameObject& label = CreateUiObject("Label", button.transform());
     Stretch(RectOf(label));
-    AddLabel(label, caption, fontSize);
+    AddLabel(label, caption, fontSize).SetColor(captionColor);
     auto& controller = button.AddComponent<game::ButtonController>();
     auto& look = button.AddComponent<game::ButtonPressLook>();
     look.m_Button = controller;
@@ -181,7 +185,7 @@ void BuildGameSettingScene() {
     // The rows go in before the start button, which stays the container's last child.
     engine::GameObject& list = CreateUiObject("SettingList", safeArea.transform());
     Stretch(RectOf(list));
-    game::ButtonController& start = BuildButton("StartButton", "START", 96, kStartColor, list.transform());
+    game::ButtonController& start = BuildButton("StartButton", "START", 96, kStartColor, list.transform(), kStartTextColor);
     RectOf(start.gameObject()).SetSizeDelta(kStartButtonSize);
 
     auto& layout = safeArea.AddComponent<content::SettingScreenLayout>();

@@ -20,8 +20,10 @@
 #include "game/framework/FadeManager.h"
 #include "game/framework/Startup.h"
 #include "game/framework/UISafeArea.h"
+#include "game/input/ButtonPressLook.h"
 #include "game/scenes/GameSettingUI.h"
 #include "game/scenes/UISelector.h"
+#include "support/Contrast.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -203,6 +205,31 @@ TEST_F(GameSettingContentTest, APressedButtonDarkensWhileHeldAndClicks) {
     world.Step();
     EXPECT_EQ(level.m_ContentText->text(), "Normal") << "no click after sliding off";
     EXPECT_EQ(backend.Count("se_button_click"), 2);
+}
+
+TEST_F(GameSettingContentTest, EveryButtonsCaptionIsReadableOnItsBlockAtRestAndHeld) {
+    Open();
+    const auto luminance = [](const engine::Color& c) { return testing_support::RelativeLuminance(c.r, c.g, c.b); };
+    std::vector<const ButtonController*> buttons;
+    for (const UISelector* row : Rows()) {
+        buttons.push_back(row->m_LButton.Get());
+        buttons.push_back(row->m_RButton.Get());
+    }
+    buttons.push_back(ui->m_StartButton.Get());
+    for (const ButtonController* button : buttons) {
+        const auto* block = button->GetComponent<engine::Image>();
+        const auto* caption = button->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(caption, nullptr);
+        const double text = luminance(caption->color());
+        EXPECT_GE(testing_support::ContrastRatio(text, luminance(block->color())), 4.5)
+            << button->gameObject().name() << " at rest";
+        // Held, the block is darker (ButtonPressLook); the large caption must still stand out.
+        const engine::Color& c = block->color();
+        constexpr float shade = game::ButtonPressLook::kPressedShade;
+        const double held = luminance({c.r * shade, c.g * shade, c.b * shade, c.a});
+        EXPECT_GE(testing_support::ContrastRatio(text, held), 3.0) << button->gameObject().name() << " held";
+    }
 }
 
 TEST_F(GameSettingContentTest, TheHeadingShowsThePlayersWinsPerLevelFromTheSaveData) {

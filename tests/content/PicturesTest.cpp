@@ -14,6 +14,7 @@
 
 #include "content/HudSprites.h"
 #include "content/SpriteLibrary.h"
+#include "support/Contrast.h"
 
 namespace {
 
@@ -25,18 +26,11 @@ engine::Sprite Picture(const char* name) {
     return SpriteLibrary::Find(name);
 }
 
-// WCAG 2.1 relative luminance and contrast ratio.
-double Luminance(const Rgb& c) {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c[0]) + 0.7152 * channel(c[1]) + 0.0722 * channel(c[2]);
-}
 double Contrast(const Rgb& a, const Rgb& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto luminance = [](const Rgb& c) {
+        return testing_support::RelativeLuminance(c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
+    };
+    return testing_support::ContrastRatio(luminance(a), luminance(b));
 }
 
 // A picture as opaque RGB after it is laid over a background picture (centred on it), or over
