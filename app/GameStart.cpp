@@ -29,13 +29,18 @@ bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& b
     return true;
 }
 
-content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err) {
+content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err,
+                                      std::future<std::vector<content::DecodedPicture>>* decodedPictures) {
     // The assets name the content's clips and templates, so the content is registered first.
     content::RegisterContent();
     content::ParameterAssets* assets = nullptr;
     try {
         // Before the parameter assets, which hold the sprites they name.
-        content::LoadPictures(options.assetDir);
+        if (decodedPictures != nullptr) {
+            content::RegisterPictures(decodedPictures->get());
+        } else {
+            content::LoadPictures(options.assetDir);
+        }
         assets = &content::ParameterAssets::Load(options.assetDir);
     } catch (const engine::AssetError& e) {
         err << "flipduel: invalid asset: " << e.what() << "\n";

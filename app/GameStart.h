@@ -1,14 +1,17 @@
 #pragma once
 
+#include <future>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 
 namespace content {
 class ParameterAssets;
+struct DecodedPicture;
 }
 namespace engine {
 class SceneManager;
@@ -26,7 +29,11 @@ class MatchReporter;
                                      std::ostream& err);
 
 // Registers the content, then loads the parameter assets that name it; null for an invalid asset.
-[[nodiscard]] content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err);
+// The pictures come from `decodedPictures` when it is given (decoded on a worker beforehand),
+// else they are read here.
+[[nodiscard]] content::ParameterAssets* LoadContent(
+    const CommandLine& options, std::ostream& err,
+    std::future<std::vector<content::DecodedPicture>>* decodedPictures = nullptr);
 
 // Gives the bot the choices the command line asks for on the setting screen, each match's random
 // picks told to `matches`; false for a flag that names no choice of the rule book.

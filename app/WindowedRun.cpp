@@ -19,6 +19,7 @@
 #include "app/MatchReporter.h"
 #include "app/SettingScreenProbe.h"
 #include "content/GameSounds.h"
+#include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
@@ -203,9 +204,12 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
     if (options.seed) engine::Random::InitState(*options.seed);
-    // The sounds are synthesised while the window opens: neither needs anything of the other.
+    // The sounds are synthesised and the pictures decoded while the window opens: none of the
+    // three needs anything of the others.
     std::future<std::vector<engine::AudioClip>> sounds =
         std::async(std::launch::async, &content::SynthesizeGameSounds);
+    std::future<std::vector<content::DecodedPicture>> pictures =
+        std::async(std::launch::async, &content::DecodePictures, options.assetDir);
 
     std::unique_ptr<engine::SdlWindowBackend> window;
     try {
@@ -235,7 +239,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     }
 
     content::RegisterGameSounds(sounds.get());
-    content::ParameterAssets* assets = LoadContent(options, err);
+    content::ParameterAssets* assets = LoadContent(options, err, &pictures);
     if (assets == nullptr) return 1;
     game::StartupAccess::Initialize();
     window->SetVisibilityCallback(&ReportVisibility);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,7 +28,7 @@ std::map<std::string, std::filesystem::path, std::less<>>& LoadedFrom() {
     return loaded;
 }
 
-engine::Sprite ReadPicture(const PictureSize& picture, const std::filesystem::path& file) {
+DecodedPicture DecodePicture(const PictureSize& picture, const std::filesystem::path& file) {
     const std::string bytes = engine::AssetReader::ReadText(file);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const auto length = static_cast<int>(bytes.size());
@@ -48,8 +49,27 @@ engine::Sprite ReadPicture(const PictureSize& picture, const std::filesystem::pa
         stbi_load_from_memory(data, length, &width, &height, &channels, 4));
     if (!pixels) throw unreadable();
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    return SpriteLibrary::Register(picture.name, width, height,
-                                   std::vector<std::uint8_t>(pixels.get(), pixels.get() + size));
+    return {.name = picture.name,
+            .file = file,
+            .width = width,
+            .height = height,
+            .pixels = std::vector<std::uint8_t>(pixels.get(), pixels.get() + size)};
+}
+
+std::filesystem::path PictureFile(const std::filesystem::path& assetDir, const PictureSize& picture) {
+    return assetDir / kPictureFolder / (std::string(picture.name) + ".png");
+}
+
+// Re-registering a picture from the same file would hand out new sprites that no longer compare
+// equal to the ones scenes already hold.
+bool IsLoadedFrom(const char* name, const std::filesystem::path& file) {
+    const auto loaded = LoadedFrom().find(name);
+    return loaded != LoadedFrom().end() && loaded->second == file && SpriteLibrary::Find(name).hasPixels();
+}
+
+void Register(DecodedPicture picture) {
+    SpriteLibrary::Register(picture.name, picture.width, picture.height, std::move(picture.pixels));
+    LoadedFrom().insert_or_assign(picture.name, std::move(picture.file));
 }
 
 }  // namespace
@@ -63,13 +83,21 @@ void RegisterHudSprites() {
 
 void LoadPictures(const std::filesystem::path& assetDir) {
     for (const PictureSize& picture : kPictures) {
-        const std::filesystem::path file = assetDir / kPictureFolder / (std::string(picture.name) + ".png");
-        const auto loaded = LoadedFrom().find(picture.name);
-        if (loaded != LoadedFrom().end() && loaded->second == file &&
-            SpriteLibrary::Find(picture.name).hasPixels())
-            continue;
-        ReadPicture(picture, file);
-        LoadedFrom().insert_or_assign(picture.name, file);
+        const std::filesystem::path file = PictureFile(assetDir, picture);
+        if (!IsLoadedFrom(picture.name, file)) Register(DecodePicture(picture, file));
+    }
+}
+
+std::vector<DecodedPicture> DecodePictures(const std::filesystem::path& assetDir) {
+    std::vector<DecodedPicture> decoded;
+    decoded.reserve(std::size(kPictures));
+    for (const PictureSize& picture : kPictures) decoded.push_back(DecodePicture(picture, PictureFile(assetDir, picture)));
+    return decoded;
+}
+
+void RegisterPictures(std::vector<DecodedPicture> pictures) {
+    for (DecodedPicture& picture : pictures) {
+        if (!IsLoadedFrom(picture.name, picture.file)) Register(std::move(picture));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "content/PowerGaugeWidget.h"
 
@@ -98,5 +100,21 @@ void RegisterHudSprites();
 // or unreadable file, or one of another size, throws an engine::AssetError naming the file.
 // Loading the same folder again keeps the sprites already handed out.
 void LoadPictures(const std::filesystem::path& assetDir);
+
+// A picture read and decoded from its file, not yet in the SpriteLibrary.
+struct DecodedPicture {
+    const char* name;
+    std::filesystem::path file;
+    int width;
+    int height;
+    std::vector<std::uint8_t> pixels;  // RGBA, rows top first
+};
+
+// Reads and decodes every picture of the asset folder, throwing as LoadPictures does. It touches
+// no library, so it can run on a worker while the window opens.
+[[nodiscard]] std::vector<DecodedPicture> DecodePictures(const std::filesystem::path& assetDir);
+
+// Registers pictures that DecodePictures made, as LoadPictures would have loaded them.
+void RegisterPictures(std::vector<DecodedPicture> pictures);
 
 }  // namespace content
