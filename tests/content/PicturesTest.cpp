@@ -191,3 +191,19 @@ TEST(PicturesTest, LoadingTheSameFolderAgainKeepsTheSprites) {
 }
 
 }  // namespace
+
+// The windowed start decodes on a worker and registers afterwards: the same pixels as loading
+// here, and a folder already loaded keeps its sprites.
+TEST(PicturesTest, PicturesDecodedAheadMatchTheLoadedOnes) {
+    const engine::Sprite before = Picture(content::kMarkerOnSprite);
+    std::vector<content::DecodedPicture> decoded = content::DecodePictures(FLIPDUEL_ASSET_DIR);
+    ASSERT_EQ(decoded.size(), std::size(content::kPictures));
+    for (const content::DecodedPicture& picture : decoded) {
+        const engine::Sprite loaded = SpriteLibrary::Find(picture.name);
+        EXPECT_EQ(picture.width, loaded.width()) << picture.name;
+        EXPECT_EQ(picture.height, loaded.height()) << picture.name;
+        EXPECT_TRUE(std::ranges::equal(picture.pixels, loaded.pixels())) << picture.name;
+    }
+    content::RegisterPictures(std::move(decoded));
+    EXPECT_EQ(SpriteLibrary::Find(content::kMarkerOnSprite), before);
+}
