@@ -12,11 +12,11 @@
 #include "content/HudTemplates.h"
 #include "content/ParameterAssets.h"
 #include "content/PowerGaugeWidget.h"
+#include "content/RoomModel.h"
 #include "content/SpriteLibrary.h"
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,9 +60,6 @@ constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
 // The room around the table, drawn on the floor and the back wall; its floor and four walls
 // collide, so that a bottle rolling off the table comes to rest on the floor.
 constexpr float kFloorSize = 12.0f;
-constexpr float kWallDistance = 2.6f;
-constexpr float kWallHeight = 6.0f;
-constexpr float kRoomSlabThickness = 0.5f;
 constexpr engine::Color kFloorColor{0.55f, 0.50f, 0.46f, 1.0f};
 constexpr engine::Color kWallColor{0.80f, 0.84f, 0.78f, 1.0f};
 
@@ -182,38 +179,6 @@ Characters BuildCharacters(ParameterAssets& assets) {
     return {player, enemy};
 }
 
-// Slabs under the floor and behind each wall, not tagged "Ground": a bottle that falls there has
-// already been judged on the table.
-void BuildRoomColliders() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    const float span = 2.0f * kWallDistance + 2.0f * kRoomSlabThickness;
-    const float half = kRoomSlabThickness * 0.5f;
-    const struct {
-        const char* name;
-        Vector3 centre;
-        Vector3 size;
-    } slabs[] = {
-        {"FloorCollider", {0.0f, -half, 0.0f}, {span, kRoomSlabThickness, span}},
-        {"WallCollider",
-         {0.0f, kWallHeight * 0.5f, kWallDistance + half},
-         {span, kWallHeight, kRoomSlabThickness}},
-        {"WallCollider",
-         {0.0f, kWallHeight * 0.5f, -kWallDistance - half},
-         {span, kWallHeight, kRoomSlabThickness}},
-        {"WallCollider",
-         {kWallDistance + half, kWallHeight * 0.5f, 0.0f},
-         {kRoomSlabThickness, kWallHeight, span}},
-        {"WallCollider",
-         {-kWallDistance - half, kWallHeight * 0.5f, 0.0f},
-         {kRoomSlabThickness, kWallHeight, span}},
-    };
-    for (const auto& slab : slabs) {
-        engine::GameObject& object = runtime.CreateGameObject(slab.name);
-        object.transform().SetPosition(slab.centre);
-        object.AddComponent<engine::BoxCollider>().SetSize(slab.size);
-    }
-}
-
 engine::Camera& BuildWorld() {
     engine::Runtime& runtime = engine::Runtime::Current();
     engine::GameObject& cameraObject = runtime.CreateGameObject("MainCamera");
@@ -233,10 +198,10 @@ engine::Camera& BuildWorld() {
     floorMesh.SetMaterial(engine::Material{.color = kFloorColor, .texture = {}, .unlit = false});
     // Behind the opponent, turned to face the camera.
     engine::GameObject& wall = runtime.CreateGameObject("BackWall");
-    wall.transform().SetPosition({0.0f, kWallHeight * 0.5f, kWallDistance});
+    wall.transform().SetPosition({0.0f, kRoomWallHeight * 0.5f, kRoomWallDistance});
     wall.transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
     auto& wallMesh = wall.AddComponent<engine::MeshRenderer>();
-    wallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kWallHeight));
+    wallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kRoomWallHeight));
     wallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
 
     BuildRoomColliders();

@@ -1,12 +1,15 @@
 #include "game/battle/BottleController.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "game/battle/CharaController.h"
@@ -371,6 +374,20 @@ void BottleController::PoseOnCap() {
     bottle.SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
 }
 
+void BottleController::KeepHullAboveTable() {
+    const auto* hull = dynamic_cast<const engine::ConvexHullCollider*>(m_Collider.Get());
+    if (hull == nullptr) return;
+    engine::Transform& bottle = *m_BottleModel;
+    const engine::Quaternion rotation = bottle.localRotation();
+    const engine::Vector3 scale = bottle.localScale();
+    float lowest = std::numeric_limits<float>::max();
+    for (const engine::Vector3& point : hull->points()) lowest = std::min(lowest, (rotation * (point * scale)).y);
+    // The controller stands on the table top, so its local height 0 is the top.
+    const float bottom = lowest - engine::ConvexHullCollider::kMargin;
+    const engine::Vector3 local = bottle.localPosition();
+    if (local.y + bottom < 0.0f) bottle.SetLocalPosition({local.x, -bottom, local.z});
+}
+
 void BottleController::SuccessPresentation() {
     DetermineSuccessCount();
     // The services may be missing (a bare scene); the landing then goes unheard and unseen.
@@ -475,6 +492,9 @@ BottleController::State BottleController::ReversWarningState() {
         engine::Mathf::Repeat360(contactAngle + (180.0f - contactAngle) * s + curve.Evaluate(s) * side);
     // In the controller's frame, so that the opponent's bottle rocks the way it spun.
     bottle.SetLocalEulerAngles({angle, 0.0f, 0.0f});
+    // Turned by hand about its centre, the hull would reach into the table, and with X and Z frozen
+    // the solver could only push it out downwards: it would sink instead of falling over.
+    KeepHullAboveTable();
 
     if (m_ElapsedTime < duration) return State::ReversWarning;
     if (m_LandingTypeAfterWarning == LandingType::ReversLanding) {

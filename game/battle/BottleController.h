@@ -132,6 +132,8 @@ private:
     void SettleBody();
     // Stands the bottle on its cap on the table.
     void PoseOnCap();
+    // Lifts a pose set by hand until no point of the hull lies below the table top.
+    void KeepHullAboveTable();
     // Adds to the thrower's after-landing count.
     void AddSuccessCountAfterLanding(int count);
     // How a wobble ends: standing as `standing` (which adds `count`), or dropping.

@@ -7,6 +7,7 @@
 #include "content/BottleModels.h"
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
+#include "content/RoomModel.h"
 #include "content/TableModel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -65,6 +66,7 @@ public:
         int bottleTypeIdx = 0;
         int waterIdx = 4;           // "50%"
         bool withServices = false;  // the sound and effect services, as the start-up template adds
+        bool withRoom = false;      // the main game's floor and walls around the table
         // Another assets folder (see WriteAssets); the shipped one otherwise.
         std::filesystem::path assetsDir{};
     };
@@ -88,6 +90,7 @@ public:
                 audio.m_AudioSource = &services.AddComponent<engine::AudioSource>();
                 services.AddComponent<game::EffectManager>().m_EffectParam = &assets.effectParam();
             }
+            if (options.withRoom) content::BuildRoomColliders();
             table = content::BuildTable();
             landingPoint = runtime.CreateGameObject("LandingPoint").transform();
             landingPoint->SetPosition(kLandingPoint);
