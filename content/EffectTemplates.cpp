@@ -111,7 +111,7 @@ Look LookOf(Type type) {
                     .lifetimeMax = 1.0f,
                     .speedMin = 3.0f,
                     .speedMax = 4.0f,
-                    .size = 0.12f,
+                    .size = 0.07f,
                     .gravity = 0.3f,
                     .bursts = {{0.0f, 40}, {0.3f, 40}, {0.6f, 40}}};
         case Type::BattleWinFireworks2:  // one wide violet burst

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "app/AutoplayBot.h"
@@ -48,17 +49,27 @@ Coverage Measure(const engine::ParticleSystem& system, const engine::Camera& cam
     return coverage;
 }
 
+struct MatchCase {
+    const char* name;
+    app::AutoplayBot::Strategy strategy;
+    bool won;  // a won match ends in the fireworks and the confetti
+};
+
+class EffectCoverageTest : public testing::TestWithParam<MatchCase> {};
+
 // In every frame of a seeded match at 540 x 960 no effect paints more than a quarter of the screen,
 // and no reaction emoji more than 8 % or over either bottle.
-TEST(EffectCoverageTest, NoEffectHidesTheBattleInAnyFrameOfAMatch) {
+TEST_P(EffectCoverageTest, NoEffectHidesTheBattleInAnyFrameOfAMatch) {
+    const MatchCase& match = GetParam();
     GameWorld game;
     engine::Screen::SetResolution(540, 960);
-    app::AutoplayBot bot(app::AutoplayBot::Strategy::Random);
+    app::AutoplayBot bot(match.strategy);
     game.Open("Boot");
     float worst = 0.0f;
     float worstEmoji = 0.0f;
     std::string worstName;
     int emojiFrames = 0;
+    std::set<std::string> seen;
     const auto check = [&] {
         const engine::Camera* camera = engine::Camera::main();
         const auto* particles = engine::Runtime::Current().GetSubsystem<engine::ParticleSubsystem>();
@@ -75,6 +86,7 @@ TEST(EffectCoverageTest, NoEffectHidesTheBattleInAnyFrameOfAMatch) {
             const engine::ParticleSystem* system = ref.Get();
             if (system == nullptr || !system->isActiveAndEnabled() || system->particleCount() == 0) continue;
             const Coverage c = Measure(*system, *camera, bottles, count);
+            seen.insert(system->gameObject().name());
             const bool emoji = system->gameObject().name().find("Emoji") != std::string::npos;
             if (c.share > worst) {
                 worst = c.share;
@@ -95,9 +107,22 @@ TEST(EffectCoverageTest, NoEffectHidesTheBattleInAnyFrameOfAMatch) {
         game.world.Step();
         check();
     }
+    ASSERT_EQ(game.record.IsWin(), match.won);
+    if (match.won) {
+        for (const char* effect : {"BattleWinFireworks", "Win2D"}) {
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                    [&](const std::string& name) { return name.find(effect) != std::string::npos; }))
+                << effect << " was measured";
+        }
+    }
     EXPECT_GT(emojiFrames, 0) << "the match showed reactions";
     EXPECT_LE(worstEmoji, 0.08f);
     EXPECT_LE(worst, 0.25f) << worstName;
 }
+
+INSTANTIATE_TEST_SUITE_P(Matches, EffectCoverageTest,
+                         testing::Values(MatchCase{"Lost", app::AutoplayBot::Strategy::Random, false},
+                                         MatchCase{"Won", app::AutoplayBot::Strategy::Perfect, true}),
+                         [](const testing::TestParamInfo<MatchCase>& param) { return param.param.name; });
 
 }  // namespace
