@@ -375,7 +375,7 @@ void BottleController::PoseOnCap() {
 }
 
 void BottleController::KeepHullAboveTable() {
-    const auto* hull = dynamic_cast<const engine::ConvexHullCollider*>(m_Collider.Get());
+    const auto* hull = engine::ComponentCast<const engine::ConvexHullCollider>(m_Collider.Get());
     if (hull == nullptr) return;
     engine::Transform& bottle = *m_BottleModel;
     const engine::Quaternion rotation = bottle.localRotation();

@@ -24,14 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing_support::ReadFile;
-
-// Of this process alone: other copies of the suite may run at the same time.
-fs::path TempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testing_support::FreshTempFolder;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -80,7 +73,7 @@ Balance RunBalance(std::vector<std::string> args) {
 }
 
 TEST(BalanceRunTest, PerfectWinsAndMissLosesOnEveryLevel) {
-    const fs::path dir = TempDir("flipduel-balance-levels");
+    const fs::path dir = FreshTempFolder("flipduel-balance-levels");
     const fs::path report = dir / "levels.csv";
     const Balance run = RunBalance({"--autoplay=perfect,miss", "--level", "all", "--matches", "1", "--seed",
                                     "3", "--jobs", "1", "--report", report.string()});
@@ -131,7 +124,7 @@ TEST(BalanceRunTest, WilsonIntervalsAtTheEdgesAndInTheMiddle) {
 // Worker processes change nothing but the time taken; and the seed a row prints, given to a
 // fresh program with that row's choices, plays the same match again.
 TEST(BalanceRunTest, WorkersGiveTheSameReportAndARowReplaysAloneFromItsSeed) {
-    const fs::path dir = TempDir("flipduel-balance-jobs");
+    const fs::path dir = FreshTempFolder("flipduel-balance-jobs");
     // A part of the sweep keeps the suite quick; the whole one is run by hand.
     const std::vector<std::string> sweep = {"--autoplay=random", "--level", "all",    "--water", "all",
                                             "--matches",         "1",       "--seed", "9"};

@@ -17,15 +17,10 @@
 
 namespace {
 
-std::filesystem::path TempDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using testing_support::FreshTempFolder;
 
 TEST(HeadlessRunTest, ShippedAssetsLoadAndTheServicesStart) {
-    const auto data = TempDir("flipduel-headless-ok");
+    const auto data = FreshTempFolder("flipduel-headless-ok");
     engine::Application::SetPersistentDataPath(data);
     app::CommandLine options;
     options.headless = true;
@@ -44,7 +39,7 @@ TEST(HeadlessRunTest, ShippedAssetsLoadAndTheServicesStart) {
 
 // The run stops on the tick that leaves the setting screen ready for a press, and says which.
 TEST(HeadlessRunTest, ExitWhenInteractiveStopsAtTheSettingScreen) {
-    const auto data = TempDir("flipduel-headless-interactive");
+    const auto data = FreshTempFolder("flipduel-headless-interactive");
     engine::Application::SetPersistentDataPath(data);
     app::CommandLine options;
     options.headless = true;
@@ -64,7 +59,7 @@ TEST(HeadlessRunTest, ExitWhenInteractiveStopsAtTheSettingScreen) {
 // The choice flags play the match they name: the line says so, and the won match is saved
 // against its level.
 TEST(HeadlessRunTest, TheChoiceFlagsPlayTheMatchTheyName) {
-    const auto data = TempDir(("flipduel-headless-choices-" + std::to_string(::getpid())).c_str());
+    const auto data = FreshTempFolder("flipduel-headless-choices");
     const app::ParseResult parsed =
         app::ParseCommandLine({"--headless", "--autoplay=perfect", "--matches", "1", "--seed", "5", "--level",
                                "Hard", "--lead", "3", "--bottle", "2000 ml", "--water", "70%"});

@@ -23,6 +23,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     ASSERT_TRUE(out.good()) << "could not write " << file;
 }
 
+std::filesystem::path FreshTempFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

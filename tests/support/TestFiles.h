@@ -15,6 +15,10 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // The names of a folder's entries, sorted, so that a listing compares as a whole.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 
+// An empty folder under the temporary directory, named for this process so that copies of the
+// suite running side by side do not share it.
+std::filesystem::path FreshTempFolder(const std::string& name);
+
 // Whether an executable of this name is in one of the folders of PATH.
 bool IsOnPath(const char* program);
 
