@@ -3,9 +3,12 @@
 // What the bare SDL2 + OpenGL yardsticks share: the game's context request and window flags, and
 // a shader program built with nothing but whether it links.
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "engine/render/gl/GlFunctions.h"
 
 namespace bare_gl {
+
+using namespace engine::gl_api;
 
 inline constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace engine::gl_api;
+
 namespace {
 
 constexpr const char* kVertexShader = R"(#version 330 core
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flipduel_bare_window: no OpenGL 3.3 context: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
+        return 1;
+    }
+    if (const auto missing = engine::LoadGlFunctions()) {
+        std::fprintf(stderr, "flipduel_bare_window: the OpenGL driver has no %s\n", missing->data());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);

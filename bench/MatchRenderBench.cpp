@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "BareGl.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using namespace engine::gl_api;
 using bench_game::HeadlessGame;
 using MainState = HeadlessGame::MainState;
 
@@ -160,6 +162,13 @@ void BM_BareQuadFrame(benchmark::State& state) {
     if (context == nullptr) {
         state.SkipWithError(SDL_GetError());
         if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return;
+    }
+    if (const auto missing = engine::LoadGlFunctions()) {
+        state.SkipWithError((std::string("the OpenGL driver has no ") + std::string(*missing)).c_str());
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
         SDL_Quit();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/render/gl/GlFunctions.h"
 
 namespace engine {
 
@@ -89,6 +89,8 @@ SdlWindowBackend::SdlWindowBackend(const Options& options)
     if (!opened)
         throw std::runtime_error(std::string("no OpenGL 3.3 or OpenGL ES 3.0 window: ") + SDL_GetError());
     KeepGlDriversLoadedForLeakCheck();
+    if (const auto missing = LoadGlFunctions())
+        throw std::runtime_error("the OpenGL driver has no " + std::string(*missing));
 
     // Frames are paced by the game loop; vsync would stall ticks behind the display. Where the
     // driver insists on it (or has none, as under Xvfb) the loop still keeps time.

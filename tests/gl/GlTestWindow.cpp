@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <epoxy/gl.h>
+
+#include "engine/render/gl/GlFunctions.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +58,7 @@ engine::SdlWindowBackend* Window() {
 }
 
 std::array<int, 4> Pixel(int x, int y) {
+    using namespace engine::gl_api;
     std::array<std::uint8_t, 4> rgba{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -168,7 +168,7 @@ void GlRenderer::UseMeshShading(const MeshShading& shading) {
 }
 
 GlRenderer::GlRenderer()
-    : m_Gles(!epoxy_is_desktop_gl()),
+    : m_Gles(!IsDesktopGl()),
       m_TexturedMesh(MakeMeshShading(kMeshFragmentShader, m_Gles)),
       m_PlainMesh(MakeMeshShading(kPlainMeshFragmentShader, m_Gles)),
       m_UiProgram(kUiVertexShader, kUiFragmentShader, m_Gles) {
