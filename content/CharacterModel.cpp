@@ -54,6 +54,11 @@ struct Side {
 };
 const Side kRight{kRightShoulder, glm::normalize(Vector3(-0.6f, -0.6f, -0.5f)), HumanBodyBones::RightUpperArm,
                   HumanBodyBones::RightLowerArm};
+// Holding the bottle out in front, the elbow tucks in and down towards the belly: the bottle hangs
+// cap down under the hand and a little out and back from it, so a forearm running out or back from
+// the hand would pass through it and hide it from behind.
+const Side kRightHolding{kRightShoulder, glm::normalize(Vector3(0.6f, -0.8f, -0.1f)),
+                         HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm};
 const Side kLeft{kLeftShoulder, glm::normalize(Vector3(0.6f, -0.6f, -0.5f)), HumanBodyBones::LeftUpperArm,
                  HumanBodyBones::LeftLowerArm};
 
@@ -61,6 +66,7 @@ const Side kLeft{kLeftShoulder, glm::normalize(Vector3(0.6f, -0.6f, -0.5f)), Hum
 struct HandKey {
     float time;
     Vector3 hand;
+    const Side* bend = nullptr;  // whose elbow hint; the arm's own when none
 };
 
 // Two-bone reach: the rotations of upper and lower arm (each relative to its parent, with the
@@ -90,7 +96,7 @@ void AddArm(std::vector<AnimationTrack>& tracks, const Side& side, std::initiali
     AnimationTrack upper{.target = side.upperArm};
     AnimationTrack lower{.target = side.lowerArm};
     for (const HandKey& key : keys) {
-        const auto [u, l] = ReachFor(side, key.hand);
+        const auto [u, l] = ReachFor(key.bend != nullptr ? *key.bend : side, key.hand);
         upper.rotationKeys.push_back({key.time, u});
         lower.rotationKeys.push_back({key.time, l});
     }
@@ -149,7 +155,7 @@ AnimationClip PickupClip() {
             {0.3f, kHandAtBottle},
             {0.7f, kHandAtBottle},
             {0.95f, kHandLifting},
-            {1.2f, kHandHolding}});
+            {1.2f, kHandHolding, &kRightHolding}});
     return AnimationClip({.name = "Pickup", .length = 1.2f, .loop = false, .tracks = std::move(tracks)});
 }
 
@@ -157,11 +163,11 @@ AnimationClip PickupClip() {
 AnimationClip ThrowClip() {
     std::vector<AnimationTrack> tracks;
     AddArm(tracks, kRight,
-           {{0.0f, kHandHolding},
-            {0.18f, kHandWindUp},
-            {kThrowReleaseStart, kHandRelease},
-            {kThrowReleaseEnd, kHandRelease},
-            {0.85f, kHandFollowThrough}});
+           {{0.0f, kHandHolding, &kRightHolding},
+            {0.18f, kHandWindUp, &kRightHolding},
+            {kThrowReleaseStart, kHandRelease, &kRightHolding},
+            {kThrowReleaseEnd, kHandRelease, &kRightHolding},
+            {0.85f, kHandFollowThrough, &kRightHolding}});
     AddTurn(tracks, HumanBodyBones::Spine, kPitch, {{0.0f, 0.0f}, {0.18f, 4.0f}, {kThrowReleaseStart, 0.0f}});
     return AnimationClip({.name = "Throw", .length = 0.85f, .loop = false, .tracks = std::move(tracks)});
 }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Screen.h"
+#include "game/battle/Bottle.h"
+#include "integration/GameWorld.h"
+
+// What the battle's camera shows, frame by frame through the shipped scene's own camera: the
+// player's bottle in sight at every release, at every phone shape.
+
+namespace {
+
+using engine::Vector3;
+using integration_test::GameWorld;
+using BottleState = game::BottleController::State;
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr std::array<Shape, 5> kShapes{{{"540x960", 540, 960},
+                                        {"540x1170", 540, 1170},
+                                        {"768x1024", 768, 1024},
+                                        {"960x540", 960, 540},
+                                        {"1080x1920", 1080, 1920}}};
+
+engine::GameObject* BottleOf(const GameWorld& game, std::size_t side) {
+    game::BottleController* controller = game.Chara(side).m_BottleController.Get();
+    game::Bottle* bottle = controller ? controller->GetComponentInChildren<game::Bottle>() : nullptr;
+    return bottle ? &bottle->gameObject() : nullptr;
+}
+
+// The two ends of the bottle on its own axis (cap and base), from its meshes' bounds.
+std::array<Vector3, 2> EndsOf(const engine::GameObject& bottle) {
+    std::vector<engine::MeshRenderer*> renderers;
+    bottle.GetComponentsInChildren(renderers);
+    const Vector3 origin = bottle.transform().position();
+    const Vector3 up = bottle.transform().up();
+    float low = std::numeric_limits<float>::max(), high = -low;
+    for (const engine::MeshRenderer* r : renderers) {
+        const auto b = r->mesh().bounds();
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 local{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                (i & 4) ? b.max.z : b.min.z};
+            const float along = glm::dot(r->transform().TransformPoint(local) - origin, up);
+            low = std::min(low, along);
+            high = std::max(high, along);
+        }
+    }
+    return {origin + up * low, origin + up * high};
+}
+
+// The distance between two segments (Ericson, Real-Time Collision Detection, 5.1.9).
+float SegmentDistance(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+    const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    if (e <= 1e-12f) {
+        s = a <= 1e-12f ? 0.0f : std::clamp(-glm::dot(d1, r) / a, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r), b = glm::dot(d1, d2), denom = a * e - b * b;
+        s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+        t = (b * s + f) / e;
+        if (t < 0.0f) {
+            t = 0.0f;
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else if (t > 1.0f) {
+            t = 1.0f;
+            s = std::clamp((b - c) / a, 0.0f, 1.0f);
+        }
+    }
+    return glm::length((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+// Whether the sight line from the eye to a point passes through one part of a character. The
+// parts are capsules and spheres round their own Y axis, so each is taken as the capsule that
+// fits its bounds: its radius the bounds' half width, its axis the rest of their height.
+bool BlocksSight(const engine::MeshRenderer& part, const Vector3& eye, const Vector3& point) {
+    const auto b = part.mesh().bounds();
+    const float radius = std::min(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f;
+    const Vector3 centre = (b.min + b.max) * 0.5f;
+    const float half = std::max(0.0f, (b.max.y - b.min.y) * 0.5f - radius);
+    const engine::Transform& frame = part.transform();
+    const Vector3 low = frame.TransformPoint(centre - Vector3(0.0f, half, 0.0f));
+    const Vector3 high = frame.TransformPoint(centre + Vector3(0.0f, half, 0.0f));
+    return SegmentDistance(eye, point, low, high) < radius * frame.lossyScale().x;
+}
+
+// The bone whose part of the character's model hides the point from the eye; empty if none does.
+std::string PartHiding(const engine::GameObject& chara, const engine::GameObject& bottle, const Vector3& eye,
+                       const Vector3& point) {
+    std::vector<engine::MeshRenderer*> renderers, bottleParts;
+    chara.GetComponentsInChildren(renderers);
+    bottle.GetComponentsInChildren(bottleParts);
+    for (const engine::MeshRenderer* r : renderers) {
+        if (std::find(bottleParts.begin(), bottleParts.end(), r) != bottleParts.end()) continue;
+        if (BlocksSight(*r, eye, point)) {
+            const engine::Transform* bone = r->transform().parent();
+            return bone ? bone->gameObject().name() : r->gameObject().name();
+        }
+    }
+    return {};
+}
+
+// One seeded match at one window shape, looked at in every frame from the countdown to the
+// result screen's first frame.
+class SeededMatch {
+public:
+    SeededMatch(const Shape& shape, app::AutoplayBot::Strategy strategy) : m_Bot(strategy) {
+        engine::Screen::SetResolution(shape.width, shape.height);
+        m_Game.Open("Boot");
+    }
+
+    template <typename Visit>
+    void Play(Visit visit) {
+        const bool ended = m_Game.PlayUntil(m_Bot, [&] {
+            if (m_Game.Scene() == nullptr || engine::Camera::main() == nullptr) return false;
+            visit(m_Game, *engine::Camera::main());
+            return m_Game.IsResultShown();
+        });
+        ASSERT_TRUE(ended) << "the match ends";
+    }
+
+private:
+    GameWorld m_Game;
+    app::AutoplayBot m_Bot;
+};
+
+class BattleViewTest : public testing::TestWithParam<Shape> {};
+
+// The player's bottle leaves the hand hanging cap down below it, in front of the body: from the
+// camera both its ends are in sight, whatever the throw.
+TEST_P(BattleViewTest, PlayersBottleIsInSightAtEveryRelease) {
+    for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect}) {
+        SeededMatch match(GetParam(), strategy);
+        int releases = 0;
+        BottleState previous = BottleState::Idle;
+        match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+            const engine::GameObject* bottle = BottleOf(game, 0);
+            if (bottle == nullptr) return;
+            const BottleState state = game.Chara(0).m_BottleController->CurrState();
+            if (state == BottleState::Throw && previous != BottleState::Throw) {
+                ++releases;
+                for (const Vector3& end : EndsOf(*bottle)) {
+                    EXPECT_EQ(PartHiding(game.Chara(0).gameObject(), *bottle, camera.transform().position(), end),
+                              "")
+                        << "release " << releases << ", frame " << engine::Time::frameCount() << ": bottle end at "
+                        << end.x << ", " << end.y << ", " << end.z;
+                }
+            }
+            previous = state;
+        });
+        EXPECT_GE(releases, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleViewTest, testing::ValuesIn(kShapes),
+                         [](const testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
+
+}  // namespace
