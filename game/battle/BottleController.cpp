@@ -13,6 +13,8 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "game/battle/CharaController.h"
+#include "game/battle/JudgeLanding.h"
+#include "game/framework/AdvanceElapsed.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/EffectManager.h"
 
@@ -41,8 +43,8 @@ std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t va
     return std::to_string(value);
 }
 
-// The sign of a wobble's swing and the upright angle it settles towards: a bottle tilted past
-// 180 goes on up to 360, one short of it comes back to 0.
+// The sign of a wobble's swing, and the way an upright one settles: a bottle tilted past 180
+// goes on up to 360, one short of it comes back to 0.
 [[nodiscard]] float WobbleSide(float contactAngle) noexcept {
     return contactAngle - 180.0f > 0.0f ? 1.0f : -1.0f;
 }
@@ -166,11 +168,9 @@ BottleController::State BottleController::PickupState() {
     const MotionParam& motion = *m_MotionParam;
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("Bottle.Pickup");
-        m_ElapsedTime = 0.0f;
         m_IsInitPickupPos = false;
-    } else {
-        m_ElapsedTime += engine::Time::deltaTime();
     }
+    AdvanceElapsed(m_StateManager, m_ElapsedTime);
     const float t = m_ElapsedTime;
     engine::Transform& bottle = *m_BottleModel;
 
@@ -248,95 +248,21 @@ void BottleController::OnGroundContact(const engine::Collision& collision) {
     engine::Debug::Log("LandingAngle: {0}", angle);
 
     const GameLevelDesignParam& rules = *m_GameLevelDesignParam;
-    const bool isFinishBattle = m_GameTemporaryParam->IsFinishBattleAfterLanding();
-    const LandingType forced = m_ForceLandingType;
-    const bool isForcedFailure = m_IsForceResult && !m_Result;
-    const bool isForcedSuccess = m_IsForceResult && m_Result;
-
-    // Nothing imposed but the result: the angle picks the look, a wobble where it is close.
-    const auto fallback = [&] {
-        if ((isForcedSuccess && (angle <= 90.0f || angle >= 270.0f)) ||
-            CheckAngle(angle, rules.SuccessWarningAngle(), false)) {
-            return LandingType::Warning;
-        }
-        if ((isForcedSuccess && angle >= 90.0f && angle <= 270.0f) ||
-            CheckAngle(angle, rules.SuccessReversWarningAngle(), true)) {
-            return LandingType::ReversWarning;
-        }
-        return LandingType::Drop;
-    };
-
-    LandingType judged = LandingType::Drop;
-    if (!isFinishBattle) {
-        const bool mayStandOnAngle = forced == LandingType::None && !isForcedFailure;
-        if (forced == LandingType::Landing) {
-            judged = LandingType::Landing;
-        } else if (mayStandOnAngle && CheckAngle(angle, rules.SuccessLandingAngle(), false)) {
-            judged = LandingType::Landing;
-        } else if (mayStandOnAngle && CheckAngle(angle, rules.SuccessReversLandingAngle(), true)) {
-            judged = LandingType::ReversLanding;
-        } else if (forced == LandingType::Warning) {
-            judged = LandingType::Warning;
-        } else if (forced == LandingType::ReversLanding) {
-            judged = LandingType::ReversLanding;
-        } else if (forced == LandingType::ReversWarning) {
-            judged = LandingType::ReversWarning;
-        } else if (forced == LandingType::None) {
-            judged = fallback();
-        }
-    } else {
-        // The match is decided on the after-landing counts: nothing can count any more.
-        if (forced == LandingType::ReversWarning) {
-            judged = LandingType::ReversWarning;
-        } else if (forced == LandingType::Warning) {
-            judged = LandingType::Warning;
-        } else if (forced == LandingType::None) {
-            judged = fallback();
-        }
-    }
-
-    switch (judged) {
-        case LandingType::Landing:
-            m_LandingType = m_PrevLandingType = LandingType::Landing;
-            AddSuccessCountAfterLanding(1);
-            break;
-        case LandingType::ReversLanding:
-            m_LandingType = m_PrevLandingType = LandingType::ReversLanding;
-            AddSuccessCountAfterLanding(2);
-            break;
-        case LandingType::Warning:
-            m_LandingType = LandingType::Warning;
-            DecideLandingAfterWarning(isFinishBattle, LandingType::Landing, 1);
-            m_PrevLandingType = m_LandingTypeAfterWarning;
-            break;
-        case LandingType::ReversWarning:
-            m_LandingType = LandingType::ReversWarning;
-            DecideLandingAfterWarning(isFinishBattle, LandingType::ReversLanding, 2);
-            m_PrevLandingType = m_LandingTypeAfterWarning;
-            break;
-        default:
-            m_LandingType = m_PrevLandingType = LandingType::Drop;
-            break;
-    }
+    const LandingVerdict verdict =
+        JudgeLanding({angle, m_IsForceResult, m_Result, m_ForceLandingType,
+                      m_GameTemporaryParam->IsFinishBattleAfterLanding()},
+                     {rules.SuccessLandingAngle(), rules.SuccessReversLandingAngle(), rules.SuccessWarningAngle(),
+                      rules.SuccessReversWarningAngle(), rules.LandingWarningSuccessRate()},
+                     &engine::Random::value);
+    m_LandingType = verdict.landingType;
+    m_LandingTypeAfterWarning = m_PrevLandingType = verdict.outcome;
+    // Counted now, though a wobble shows it only when it ends, so the match can stop at once.
+    if (verdict.count > 0) AddSuccessCountAfterLanding(verdict.count);
 }
 
 bool BottleController::CheckAngle(float angle, float successAngle, bool isRevers) noexcept {
     if (isRevers) return 180.0f - successAngle <= angle && angle <= 180.0f + successAngle;
     return angle >= 360.0f - successAngle || angle <= successAngle;
-}
-
-void BottleController::DecideLandingAfterWarning(bool isFinishBattle, LandingType standing, int count) {
-    if (isFinishBattle) {
-        m_LandingTypeAfterWarning = LandingType::Drop;
-    } else if (!m_IsForceResult) {
-        const float r = engine::Random::value();
-        m_LandingTypeAfterWarning =
-            r <= m_GameLevelDesignParam->LandingWarningSuccessRate() ? standing : LandingType::Drop;
-    } else {
-        m_LandingTypeAfterWarning = m_Result ? standing : LandingType::Drop;
-    }
-    // Counted now, though shown only when the wobble ends, so the match can stop at once.
-    if (m_LandingTypeAfterWarning == standing) AddSuccessCountAfterLanding(count);
 }
 
 void BottleController::AddSuccessCountAfterLanding(int count) {
@@ -430,33 +356,34 @@ BottleController::State BottleController::ReversLandingState() {
     return ClosePresentation(LandingType::ReversLanding);
 }
 
+BottleController::WobbleFrame BottleController::WobbleStep(float duration, float settleAngle,
+                                                           const engine::AnimationCurve& curve) {
+    AdvanceElapsed(m_StateManager, m_ElapsedTime);
+    const float s = engine::Mathf::Clamp01(m_ElapsedTime / duration);
+    const float contactAngle = m_BottleAngles.x;
+    const float angle = engine::Mathf::Repeat360(contactAngle + (settleAngle - contactAngle) * s +
+                                                 curve.Evaluate(s) * WobbleSide(contactAngle));
+    return {angle, m_ElapsedTime >= duration};
+}
+
 BottleController::State BottleController::WarningState() {
     engine::Transform& bottle = *m_BottleModel;
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("Bottle.Warning");
         m_BottleStartPosition = bottle.position();
-        m_ElapsedTime = 0.0f;
-    } else {
-        m_ElapsedTime += engine::Time::deltaTime();
     }
     const MotionParam& motion = *m_MotionParam;
-    const float duration = motion.WarningDuration();
-    const float s = engine::Mathf::Clamp01(m_ElapsedTime / duration);
-    const float contactAngle = m_BottleAngles.x;
-    const float side = WobbleSide(contactAngle);
-    const float goal = side > 0.0f ? 360.0f : 0.0f;
-    const engine::AnimationCurve& curve = m_LandingTypeAfterWarning == LandingType::Landing
-                                              ? motion.WarningSuccessCurve()
-                                              : motion.WarningFailureCurve();
-    const float angle =
-        engine::Mathf::Repeat360(contactAngle + (goal - contactAngle) * s + curve.Evaluate(s) * side);
-    bottle.SetLocalEulerAngles({angle, m_BottleAngles.y, m_BottleAngles.z});
+    const bool stands = m_LandingTypeAfterWarning == LandingType::Landing;
+    const float upright = WobbleSide(m_BottleAngles.x) > 0.0f ? 360.0f : 0.0f;
+    const WobbleFrame frame = WobbleStep(motion.WarningDuration(), upright,
+                                         stands ? motion.WarningSuccessCurve() : motion.WarningFailureCurve());
+    bottle.SetLocalEulerAngles({frame.angle, m_BottleAngles.y, m_BottleAngles.z});
     // Over the contact point; it rocks at whatever height the table lets it.
     const engine::Vector3 p = bottle.position();
     bottle.SetPosition({m_BottleStartPosition.x, p.y, m_BottleStartPosition.z});
 
-    if (m_ElapsedTime < duration) return State::Warning;
-    if (m_LandingTypeAfterWarning == LandingType::Landing) {
+    if (!frame.isOver) return State::Warning;
+    if (stands) {
         m_Body->SetIsKinematic(true);
         m_Body->SetVelocity(engine::Vector3(0.0f));
         // The wobble ends upright; its base goes back onto the table top, wherever the rocking left it.
@@ -470,34 +397,25 @@ BottleController::State BottleController::WarningState() {
 }
 
 BottleController::State BottleController::ReversWarningState() {
-    engine::Transform& bottle = *m_BottleModel;
     if (m_StateManager.IsChangedState()) {
         engine::Debug::Log("Bottle.ReversWarning");
         // Balanced on its cap it may rise, fall and turn, but not slide off its spot.
         m_Body->SetConstraints(engine::RigidbodyConstraints::FreezePositionX |
                                engine::RigidbodyConstraints::FreezePositionZ);
-        m_ElapsedTime = 0.0f;
-    } else {
-        m_ElapsedTime += engine::Time::deltaTime();
     }
     const MotionParam& motion = *m_MotionParam;
-    const float duration = motion.ReversWarningDuration();
-    const float s = engine::Mathf::Clamp01(m_ElapsedTime / duration);
-    const float contactAngle = m_BottleAngles.x;
-    const float side = WobbleSide(contactAngle);
-    const engine::AnimationCurve& curve = m_LandingTypeAfterWarning == LandingType::ReversLanding
-                                              ? motion.ReversWarningSuccessCurve()
-                                              : motion.ReversWarningFailureCurve();
-    const float angle =
-        engine::Mathf::Repeat360(contactAngle + (180.0f - contactAngle) * s + curve.Evaluate(s) * side);
+    const bool stands = m_LandingTypeAfterWarning == LandingType::ReversLanding;
+    const WobbleFrame frame =
+        WobbleStep(motion.ReversWarningDuration(), 180.0f,
+                   stands ? motion.ReversWarningSuccessCurve() : motion.ReversWarningFailureCurve());
     // In the controller's frame, so that the opponent's bottle rocks the way it spun.
-    bottle.SetLocalEulerAngles({angle, 0.0f, 0.0f});
+    m_BottleModel->SetLocalEulerAngles({frame.angle, 0.0f, 0.0f});
     // Turned by hand about its centre, the hull would reach into the table, and with X and Z frozen
     // the solver could only push it out downwards: it would sink instead of falling over.
     KeepHullAboveTable();
 
-    if (m_ElapsedTime < duration) return State::ReversWarning;
-    if (m_LandingTypeAfterWarning == LandingType::ReversLanding) {
+    if (!frame.isOver) return State::ReversWarning;
+    if (stands) {
         SettleBody();
         m_Body->SetConstraints(m_Body->constraints() & ~engine::RigidbodyConstraints::FreezePosition);
         PoseOnCap();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Action.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -79,8 +80,8 @@ public:
     // The final outcome of the last landing (Landing, ReversLanding or Drop).
     [[nodiscard]] LandingType PrevLandingType() const noexcept { return m_PrevLandingType; }
 
-    // The judgement, subscribed to the bottle's ground contacts: records the outcome of the
-    // flight's first contact, nothing more.
+    // Subscribed to the bottle's ground contacts: has the flight's first contact judged
+    // (JudgeLanding) and records the verdict and its count, nothing more.
     void OnGroundContact(const engine::Collision& collision);
     // Whether the angle lies within successAngle of upright (0/360) or, isRevers, of upside
     // down (180); the bounds count.
@@ -136,8 +137,14 @@ private:
     void KeepHullAboveTable();
     // Adds to the thrower's after-landing count.
     void AddSuccessCountAfterLanding(int count);
-    // How a wobble ends: standing as `standing` (which adds `count`), or dropping.
-    void DecideLandingAfterWarning(bool isFinishBattle, LandingType standing, int count);
+    struct WobbleFrame {
+        float angle;  // the pitch to show
+        bool isOver;  // the wobble has run its duration: this frame is its last
+    };
+    // One frame of either wobble: its clock advanced and the pitch it shows, swinging from the
+    // contact angle to `settleAngle` over `duration`, rocked on the way by `curve` to the side
+    // the bottle leans to.
+    [[nodiscard]] WobbleFrame WobbleStep(float duration, float settleAngle, const engine::AnimationCurve& curve);
     void SuccessPresentation();
     void FailurePresentation();
     State ClosePresentation(LandingType landingType);

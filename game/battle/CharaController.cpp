@@ -6,7 +6,7 @@
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "game/framework/AdvanceElapsed.h"
 #include "game/framework/EffectManager.h"
 
 namespace game {
@@ -126,14 +126,6 @@ void CharaController::OnLandingBottle(LandingType landingType) {
     }
 }
 
-void CharaController::AdvanceElapsed() {
-    if (m_StateManager.IsChangedState()) {
-        m_ElapsedTime = 0.0f;
-    } else {
-        m_ElapsedTime += engine::Time::deltaTime();
-    }
-}
-
 void CharaController::SetBool(int hash, bool value) {
     if (m_Animator) m_Animator->SetBool(hash, value);
 }
@@ -172,7 +164,7 @@ CharaController::State CharaController::PickupState() {
         SetBool(PickupHash, true);
         m_BottleController->PickupBottle();
     }
-    AdvanceElapsed();
+    AdvanceElapsed(m_StateManager, m_ElapsedTime);
     if (IsFinishBattle()) {
         m_BottleController->ReleaseBottle();
         return State::Idle;
@@ -190,7 +182,7 @@ CharaController::State CharaController::ThrowState() {
         SetBool(ThrowHash, true);
         SetBool(PickupHash, false);
     }
-    AdvanceElapsed();
+    AdvanceElapsed(m_StateManager, m_ElapsedTime);
     if (IsFinishBattle()) {
         m_BottleController->ReleaseBottle();
         return State::Idle;
@@ -239,7 +231,7 @@ CharaController::State CharaController::LandingFailureState() {
 }
 
 CharaController::State CharaController::LandingReaction(State self, int parameterHash) {
-    AdvanceElapsed();
+    AdvanceElapsed(m_StateManager, m_ElapsedTime);
     if (IsFinishBattle()) return State::Idle;
     const float duration = m_MotionParam->LandingReactionDuration();
     if (m_ElapsedTime >= duration && GetBool(parameterHash)) SetBool(parameterHash, false);

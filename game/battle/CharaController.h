@@ -100,8 +100,6 @@ private:
 
     // The shared body of both reactions: held for LandingReactionDuration, back to Idle 0.5 s later.
     State LandingReaction(State self, int parameterHash);
-    // Zero on entering a state, then advanced by the frame time.
-    void AdvanceElapsed();
     void SetBool(int hash, bool value);
     [[nodiscard]] bool GetBool(int hash) const;
     [[nodiscard]] bool IsFinishBattle() const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "game/framework/AdvanceElapsed.h"
 #include "game/input/TouchController.h"
 
 namespace game {
@@ -187,11 +188,7 @@ UIPowerGauge::State UIPowerGauge::TouchDownState() {
 }
 
 UIPowerGauge::State UIPowerGauge::FadeoutState() {
-    if (m_StateManager.IsChangedState()) {
-        m_Elapsed = 0.0f;
-    } else {
-        m_Elapsed += engine::Time::deltaTime();
-    }
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     if (IsFinishBattle()) return State::Idle;
     const float fadeout = m_PowerGaugeParam->FadeoutDuration();
     SetAlpha(1.0f - engine::Mathf::Clamp01(m_Elapsed / fadeout));

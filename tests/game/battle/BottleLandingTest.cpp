@@ -40,27 +40,11 @@ struct LandingLog {
     std::vector<LandingType> raised;
 };
 
-TEST(BottleLandingTest, CheckAngleIncludesItsBounds) {
-    const struct {
-        float angle;
-        float successAngle;
-        bool isRevers;
-        bool expected;
-    } cases[] = {
-        {0.0f, 15.0f, false, true},   {15.0f, 15.0f, false, true},    {15.01f, 15.0f, false, false},
-        {345.0f, 15.0f, false, true}, {344.99f, 15.0f, false, false}, {180.0f, 15.0f, false, false},
-        {175.0f, 5.0f, true, true},   {185.0f, 5.0f, true, true},     {185.01f, 5.0f, true, false},
-        {174.99f, 5.0f, true, false}, {0.0f, 5.0f, true, false},      {360.0f, 0.0f, false, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(BottleController::CheckAngle(c.angle, c.successAngle, c.isRevers), c.expected)
-            << c.angle << " within " << c.successAngle << (c.isRevers ? " of upside down" : " of upright");
-    }
-}
-
-// The judgement of a first contact, across what the two throwers impose, with the shipped rule
-// book (upright within 15, wobble within 30; on the cap within 5, wobble within 12; N = 2).
-TEST(BottleLandingTest, JudgementFollowsWhatTheThrowerImposedAndTheAngle) {
+// The controller's side of the judgement, with the shipped rule book (N = 2): the spin angle, what
+// the thrower imposed, the decided flag and the random draw of a free wobble reach it; its verdict
+// is counted for the thrower at the contact, shown once in the landing state it names, and raised
+// with its final outcome. One row for each kind of verdict, on either side of the table.
+TEST(BottleLandingTest, ContactCountsTheVerdictForTheThrowerAndShowsIt) {
     constexpr int kNoDraw = -1;
     const struct {
         const char* name;
@@ -78,57 +62,25 @@ TEST(BottleLandingTest, JudgementFollowsWhatTheThrowerImposedAndTheAngle) {
     } cases[] = {
         {"opponent success, 10", false, 0, 0, true, true, LandingType::None, 10.0f, kNoDraw,
          LandingType::Landing, LandingType::Landing, 1},
-        {"opponent success, 345", false, 0, 0, true, true, LandingType::None, 345.0f, kNoDraw,
-         LandingType::Landing, LandingType::Landing, 1},
-        {"opponent success, 20", false, 0, 0, true, true, LandingType::None, 20.0f, kNoDraw,
-         LandingType::Warning, LandingType::Landing, 1},
         {"opponent success, 178", false, 0, 0, true, true, LandingType::None, 178.0f, kNoDraw,
          LandingType::ReversLanding, LandingType::ReversLanding, 2},
         {"opponent success, 120", false, 0, 0, true, true, LandingType::None, 120.0f, kNoDraw,
          LandingType::ReversWarning, LandingType::ReversLanding, 2},
-        {"opponent success, 90", false, 0, 0, true, true, LandingType::None, 90.0f, kNoDraw,
-         LandingType::Warning, LandingType::Landing, 1},
-        {"opponent success, 270", false, 0, 0, true, true, LandingType::None, 270.0f, kNoDraw,
-         LandingType::Warning, LandingType::Landing, 1},
-        {"opponent failure, 10", false, 0, 0, true, false, LandingType::None, 10.0f, kNoDraw,
-         LandingType::Warning, LandingType::Drop, 0},
         {"opponent failure, 185", false, 0, 0, true, false, LandingType::None, 185.0f, kNoDraw,
          LandingType::ReversWarning, LandingType::Drop, 0},
-        {"opponent failure, 100", false, 0, 0, true, false, LandingType::None, 100.0f, kNoDraw,
-         LandingType::Drop, LandingType::Drop, 0},
-        {"gauge cap at any angle", true, 0, 0, false, false, LandingType::ReversLanding, 100.0f, kNoDraw,
-         LandingType::ReversLanding, LandingType::ReversLanding, 2},
-        {"gauge upright at any angle", true, 0, 0, false, false, LandingType::Landing, 200.0f, kNoDraw,
-         LandingType::Landing, LandingType::Landing, 1},
         {"gauge wobble that stands", true, 0, 0, false, false, LandingType::Warning, 100.0f, 1,
          LandingType::Warning, LandingType::Landing, 1},
         {"gauge wobble that falls", true, 0, 0, false, false, LandingType::Warning, 100.0f, 0,
          LandingType::Warning, LandingType::Drop, 0},
         {"gauge cap wobble that stands", true, 0, 0, false, false, LandingType::ReversWarning, 30.0f, 1,
          LandingType::ReversWarning, LandingType::ReversLanding, 2},
-        {"gauge miss near upright", true, 0, 0, true, false, LandingType::None, 345.0f, kNoDraw,
-         LandingType::Warning, LandingType::Drop, 0},
         {"gauge miss far off", true, 0, 0, true, false, LandingType::None, 250.0f, kNoDraw, LandingType::Drop,
          LandingType::Drop, 0},
-        {"imposed drop while upright", true, 0, 0, false, false, LandingType::Drop, 0.0f, kNoDraw,
-         LandingType::Drop, LandingType::Drop, 0},
-        {"imposed type out of range", true, 0, 0, false, false, static_cast<LandingType>(42), 0.0f, kNoDraw,
-         LandingType::Drop, LandingType::Drop, 0},
         // The match is decided on the after-landing counts: nothing counts any more.
         {"decided: opponent success, 10", false, 2, 0, true, true, LandingType::None, 10.0f, kNoDraw,
          LandingType::Warning, LandingType::Drop, 0},
-        {"decided: opponent success, 180", false, 2, 0, true, true, LandingType::None, 180.0f, kNoDraw,
-         LandingType::ReversWarning, LandingType::Drop, 0},
-        {"decided: opponent failure, 100", false, 2, 0, true, false, LandingType::None, 100.0f, kNoDraw,
-         LandingType::Drop, LandingType::Drop, 0},
         {"decided: gauge upright", true, 0, 2, false, false, LandingType::Landing, 0.0f, kNoDraw,
          LandingType::Drop, LandingType::Drop, 0},
-        {"decided: gauge cap", true, 0, 2, false, false, LandingType::ReversLanding, 180.0f, kNoDraw,
-         LandingType::Drop, LandingType::Drop, 0},
-        {"decided: gauge wobble", true, 0, 2, false, false, LandingType::Warning, 20.0f, kNoDraw,
-         LandingType::Warning, LandingType::Drop, 0},
-        {"decided: gauge cap wobble", true, 0, 2, false, false, LandingType::ReversWarning, 170.0f, kNoDraw,
-         LandingType::ReversWarning, LandingType::Drop, 0},
         // 1 + 2 would lead by 3; the lead is held to N.
         {"clamped cap landing", true, 1, 0, false, false, LandingType::ReversLanding, 180.0f, kNoDraw,
          LandingType::ReversLanding, LandingType::ReversLanding, 2},
