@@ -181,6 +181,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             },
             "WxH"));
     cli.add_flag("--notch", options.notch, "Keep a simulated phone notch and home bar out of the safe area");
+    cli.add_flag("--tuning-panel", options.tuningPanel, "Open the tuning panel (F1 toggles it) at start");
     cli.add_option("--key-screens", options.keyScreens,
                    "Save the key screens of one match (PNG and UI rectangles) into this folder, then exit")
         ->check(CLI::ExistingDirectory);
@@ -210,6 +211,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"Boot", "Debug"}));
     cli.add_flag("--exit-when-interactive", options.exitWhenInteractive,
                  "Exit as soon as the setting screen takes input (times start-up)");
+    cli.add_flag("--watch-assets", options.watchAssets,
+                 "Reload a parameter asset whenever its file is written (the window always does)");
     cli.add_flag("--delete-save-data", options.deleteSaveData, "Delete the save file and exit");
     cli.add_option("--app-events", options.appEvents,
                    "Whether the local app-events service initialises (it writes appevents.jsonl)")
@@ -230,7 +233,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // Headless, these would be ignored without a word: a missing picture is found out too late.
     if (options.headless) {
         for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch",
-                                 "--key-screens"}) {
+                                 "--key-screens", "--tuning-panel"}) {
             if (cli.count(flag) > 0)
                 return {std::nullopt, 2,
                         std::string("flipduel: ") + flag + " needs a window; leave out --headless"};

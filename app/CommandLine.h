@@ -22,6 +22,7 @@ struct CommandLine {
     std::vector<std::string> strategies;
     int matches =
         0;  // stop once this many matches have finished (0: no limit); per combination in a balance run
+    bool watchAssets = false;  // reload a parameter asset when its file is written (the window always does)
     std::string startScene = "Boot";  // "Debug": start at the debug entry scene
     // Stop once the setting screen first takes input: windowed, right after that frame is shown.
     bool exitWhenInteractive = false;
@@ -51,6 +52,7 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool notch = false;  // a phone's notch and home bar kept out of the safe area
+    bool tuningPanel = false;  // the tuning panel open from the start
     // A folder for the pictures and UI rectangles of one match's key screens (KeyScreenRecorder);
     // the run goes as fast as it can, drawing only those, and ends after the result.
     std::optional<std::string> keyScreens;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "app/ChoicePlan.h"
@@ -11,6 +12,7 @@
 #include "content/Content.h"
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
+#include "content/ParameterTuning.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -76,6 +78,20 @@ bool PlanChoices(const CommandLine& options, const content::ParameterAssets& ass
         return targets;
     });
     return true;
+}
+
+content::ParameterTuning* WatchAssets(engine::Runtime& runtime, content::ParameterAssets& assets,
+                                      std::ostream& err) {
+    try {
+        auto& tuning = runtime.AddSubsystem<content::ParameterTuning>(assets);
+        tuning.WatchFolder();
+        return &tuning;
+    } catch (const std::system_error& e) {
+        err << "flipduel: cannot watch the assets for changes: " << e.what() << "\n";
+    } catch (const engine::AssetError& e) {
+        err << "flipduel: " << e.what() << "\n";
+    }
+    return nullptr;
 }
 
 bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err) {

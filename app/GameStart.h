@@ -11,9 +11,11 @@
 
 namespace content {
 class ParameterAssets;
+class ParameterTuning;
 struct DecodedPicture;
 }
 namespace engine {
+class Runtime;
 class SceneManager;
 }
 
@@ -39,6 +41,11 @@ class MatchReporter;
 // picks told to `matches`; false for a flag that names no choice of the rule book.
 [[nodiscard]] bool PlanChoices(const CommandLine& options, const content::ParameterAssets& assets,
                                AutoplayBot* bot, MatchReporter& matches, std::ostream& err);
+
+// Lets the assets be changed while the game runs, and watches their folder so that a file written
+// there is reloaded from the next tick; null when the folder cannot be watched.
+content::ParameterTuning* WatchAssets(engine::Runtime& runtime, content::ParameterAssets& assets,
+                                      std::ostream& err);
 
 // Requests the first scene; false when no scene has that name.
 [[nodiscard]] bool LoadStartScene(engine::SceneManager& scenes, const std::string& name, std::ostream& err);

@@ -68,6 +68,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
     if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
 
+    if (options.watchAssets && WatchAssets(runtime, *assets, err) == nullptr) return 1;
     game::StartupAccess::Initialize();
     ReportSaveData(out);
     out << "self-check passed\n";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/battle/PowerGaugeParam.h"
 #include "game/data/GameLevelDesignParam.h"
@@ -69,6 +70,16 @@ public:
     [[nodiscard]] const game::BootOptionParam& bootOptionParam() const noexcept { return m_BootOptionParam; }
     [[nodiscard]] const game::PowerGaugeParam& powerGaugeParam() const noexcept { return m_PowerGaugeParam; }
     [[nodiscard]] const std::filesystem::path& directory() const noexcept { return m_Directory; }
+
+    // New values in place of the old ones (content::ParameterTuning decides when): whoever
+    // points at these objects sees the new values.
+    void Replace(game::GameLevelDesignParam value) { m_GameLevelDesignParam = std::move(value); }
+    void Replace(game::MotionParam value) { m_MotionParam = std::move(value); }
+    void Replace(game::SEParam value) { m_SEParam = std::move(value); }
+    void Replace(game::EffectParam value) { m_EffectParam = std::move(value); }
+    void Replace(game::TouchParam value) { m_TouchParam = std::move(value); }
+    void Replace(game::BootOptionParam value) { m_BootOptionParam = std::move(value); }
+    void Replace(game::PowerGaugeParam value) { m_PowerGaugeParam = std::move(value); }
 
     // What was loaded, one line per file, for the app's self-check.
     [[nodiscard]] std::string Summary() const;

@@ -1,5 +1,6 @@
 #include "game/data/GameTemporaryParam.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -147,6 +148,18 @@ void GameTemporaryParam::ResetToFirstChoices() {
     m_BottleTypeIdx = fresh.m_BottleTypeIdx;
     m_WaterIdx = fresh.m_WaterIdx;
     ResetBattleParam();
+}
+
+void GameTemporaryParam::KeepChoicesInRules() noexcept {
+    const auto keep = [](int& index, std::size_t count) {
+        index = std::clamp(index, 0, std::max(static_cast<int>(count) - 1, 0));
+    };
+    const GameLevelDesignParam& rules = *m_GameLevelDesignParam;
+    keep(m_EnemyLevelIdx, rules.EnemyLevels().size());
+    keep(m_NeedWinSuccessCountIdx,
+         static_cast<std::size_t>(std::max(rules.NeedWinSuccessMax() - rules.NeedWinSuccessMin() + 1, 0)));
+    keep(m_BottleTypeIdx, rules.BottleParams().size());
+    keep(m_WaterIdx, rules.WaterParams().size());
 }
 
 }  // namespace game

@@ -99,6 +99,9 @@ public:
     // The four choices back to those of a new record, and the match cleared: the record outlives
     // a Runtime, and a run starts from the choices the app has when it is launched.
     void ResetToFirstChoices();
+    // Brings each choice within the rule book's lists again, after the rule book has changed
+    // (a shorter list moves its choice to the last entry).
+    void KeepChoicesInRules() noexcept;
 
 private:
     const GameLevelDesignParam* m_GameLevelDesignParam;

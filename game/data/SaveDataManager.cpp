@@ -15,6 +15,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "game/data/AtomicFileWrite.h"
 #include "game/data/FileDescriptor.h"
 #include "game/data/FileErrors.h"
 #include "game/data/FileSystem.h"
@@ -27,20 +28,9 @@ namespace {
 
 using Result = SaveDataManager::Result;
 
-Result WriteAndSync(FileSystem& files, FileDescriptor& fd, const std::string& text,
-                    const std::filesystem::path& path) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = RetryInterrupted(
-            [&] { return files.Write(fd.get(), text.data() + written, text.size() - written); });
-        if (n < 0) return Result::Failure(DescribeErrno("cannot write", path));
-        written += static_cast<std::size_t>(n);
-    }
-    if (RetryInterrupted([&] { return files.Sync(fd.get()); }) != 0)
-        return Result::Failure(DescribeErrno("cannot sync", path));
-    // Interrupted after a complete sync, the data is on disk already and the descriptor is gone.
-    if (fd.Close() != 0 && errno != EINTR) return Result::Failure(DescribeErrno("cannot close", path));
-    return Result::Success();
+// The shared pieces answer with a message; the save's own steps with a Result.
+Result Checked(const std::string& error) {
+    return error.empty() ? Result::Success() : Result::Failure(error);
 }
 
 // The names mkostemp gives the save's temporary files: the save file's name, a dot, six letters
@@ -52,14 +42,6 @@ bool IsTempFileName(const std::string& name) {
         return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
-// Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder
-// (EINVAL); there is nothing more to do on those.
-Result SyncFolder(FileSystem& files, const FolderLock& lock, const std::filesystem::path& folder) {
-    if (RetryInterrupted([&] { return files.Sync(lock.folder().get()); }) != 0 && errno != EINVAL)
-        return Result::Failure(DescribeErrno("cannot sync the folder", folder));
-    return Result::Success();
 }
 
 // A save killed before its rename leaves its temporary file behind. Saves happen under the folder
@@ -83,18 +65,6 @@ void RemoveStaleTempFiles(FileSystem& files, const std::filesystem::path& folder
 }
 
 // The new content's file, next to the save file.
-Result CreateTempFile(FileSystem& files, const std::filesystem::path& folder, std::filesystem::path& path,
-                      FileDescriptor& fd) {
-    std::string name;
-    fd = FileDescriptor(files, RetryInterrupted([&] {
-                            name = (folder / (std::string(SaveDataManager::kFileName) + ".XXXXXX")).string();
-                            return files.CreateTemp(name, O_CLOEXEC);
-                        }));
-    if (!fd) return Result::Failure(DescribeErrno("cannot create a file in", folder));
-    path = name;
-    return Result::Success();
-}
-
 // Finds a kept-aside name that holds nothing yet: an earlier unreadable file is never written
 // over. `path` is tried first when set; then "savedata.json.bad", ".bad.2", ".bad.3" and so on.
 // When a name cannot be looked at, whether it is free is unknown: that is a failure.
@@ -219,10 +189,10 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
     // a rename only once complete, so a crash mid-save leaves either the old file or the new one.
     std::filesystem::path tempPath;
     FileDescriptor temp(files, -1);
-    Result result = CreateTempFile(files, folder, tempPath, temp);
+    Result result = Checked(CreateTempFileBeside(files, folder / kFileName, tempPath, temp));
     if (!result) return result;
 
-    result = WriteAndSync(files, temp, text, tempPath);
+    result = Checked(WriteAndSync(files, temp, text, tempPath));
     if (result && keepAside) {
         // What could not be read may still hold progress: keep it, never overwrite it (nor
         // anything kept since the load).
@@ -251,7 +221,7 @@ SaveDataManager::Result SaveDataManager::SaveCurrentProgress() {
     m_UnreadableAtLoad = false;
     m_SaveData = merged;
     m_FileData = std::move(merged);
-    result = SyncFolder(files, lock, folder);
+    result = Checked(SyncFolder(files, lock.folder().get(), folder));
     RemoveStaleTempFiles(files, folder);
     return result;
 }
