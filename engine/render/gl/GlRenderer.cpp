@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -167,10 +168,22 @@ void GlRenderer::UseMeshShading(const MeshShading& shading) {
     shading.program.Use();
 }
 
+bool GlRenderer::HasMeshPrograms() {
+    if (m_MeshPrograms) return true;
+    if (m_MeshProgramsFailed) return false;
+    try {
+        m_MeshPrograms.emplace(MeshPrograms{MakeMeshShading(kMeshFragmentShader, m_Gles),
+                                            MakeMeshShading(kPlainMeshFragmentShader, m_Gles)});
+    } catch (const std::runtime_error& e) {
+        m_MeshProgramsFailed = true;
+        Debug::LogError("The scene's shaders do not build; the scene is not drawn: {}", e.what());
+        return false;
+    }
+    return true;
+}
+
 GlRenderer::GlRenderer()
     : m_Gles(!IsDesktopGl()),
-      m_TexturedMesh(MakeMeshShading(kMeshFragmentShader, m_Gles)),
-      m_PlainMesh(MakeMeshShading(kPlainMeshFragmentShader, m_Gles)),
       m_UiProgram(kUiVertexShader, kUiFragmentShader, m_Gles) {
     m_UiUniforms = {m_UiProgram.Uniform("uViewProjection"), m_UiProgram.Uniform("uTexture")};
 
@@ -234,6 +247,17 @@ void GlRenderer::DrawScene(const Camera& camera) {
     const float viewDeterminant = glm::determinant(glm::mat3(view));
     const Vector3 eye = camera.transform().position();
 
+    m_Opaque.clear();
+    m_Translucent.clear();
+    std::size_t order = 0;
+    for (const MeshRenderer* renderer : MeshRenderer::allEnabled()) {
+        if (renderer->IsDestroyed() || !renderer->mesh()) continue;
+        const Vector3 center = renderer->transform().TransformPoint(renderer->mesh().bounds().center());
+        (renderer->material().color.a < 1.0f ? m_Translucent : m_Opaque)
+            .push_back({renderer, glm::distance(center, eye), order++});
+    }
+    if ((m_Opaque.empty() && m_Translucent.empty()) || !HasMeshPrograms()) return;
+
     Vector3 lightDirection = kDefaultLightDirection;
     Vector3 lightColor(0.65f, 0.65f, 0.62f);
     Vector3 ambient(kDefaultAmbient.r, kDefaultAmbient.g, kDefaultAmbient.b);
@@ -244,7 +268,7 @@ void GlRenderer::DrawScene(const Camera& camera) {
         lightColor = Vector3(c.r, c.g, c.b) * light->intensity();
         ambient = Vector3(a.r, a.g, a.b);
     }
-    for (const MeshShading* shading : {&m_PlainMesh, &m_TexturedMesh}) {
+    for (const MeshShading* shading : {&m_MeshPrograms->plain, &m_MeshPrograms->textured}) {
         const MeshUniforms& u = shading->uniforms;
         shading->program.Use();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -253,7 +277,7 @@ void GlRenderer::DrawScene(const Camera& camera) {
         glUniform3f(u.lightColor, lightColor.x, lightColor.y, lightColor.z);
         glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
     }
-    m_MeshShading = &m_TexturedMesh;
+    m_MeshShading = &m_MeshPrograms->textured;
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -263,15 +287,6 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    m_Opaque.clear();
-    m_Translucent.clear();
-    std::size_t order = 0;
-    for (const MeshRenderer* renderer : MeshRenderer::allEnabled()) {
-        if (renderer->IsDestroyed() || !renderer->mesh()) continue;
-        const Vector3 center = renderer->transform().TransformPoint(renderer->mesh().bounds().center());
-        (renderer->material().color.a < 1.0f ? m_Translucent : m_Opaque)
-            .push_back({renderer, glm::distance(center, eye), order++});
-    }
     // Near to far: with software GL most of a frame is shading fragments, and the depth test
     // then spares those hidden behind what is already drawn.
     std::sort(m_Opaque.begin(), m_Opaque.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
@@ -301,7 +316,7 @@ void GlRenderer::DrawMesh(const MeshRenderer& renderer, float viewDeterminant) {
     // triangles look like on screen.
     glFrontFace(viewDeterminant * glm::determinant(linear) < 0.0f ? GL_CW : GL_CCW);
     const bool textured = material.texture.hasPixels();
-    UseMeshShading(textured ? m_TexturedMesh : m_PlainMesh);
+    UseMeshShading(textured ? m_MeshPrograms->textured : m_MeshPrograms->plain);
     const MeshUniforms& u = m_MeshShading->uniforms;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

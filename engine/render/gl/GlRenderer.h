@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -124,10 +125,18 @@ private:
     };
     [[nodiscard]] static MeshShading MakeMeshShading(const char* fragmentShader, bool gles);
     void UseMeshShading(const MeshShading& shading);
+    // Builds the mesh programs the first time a scene is drawn: the setting screen that opens the
+    // game has no scene, so its first frame waits for the picture program alone. False (said once
+    // in the log) when they do not build; the scene is then not drawn.
+    [[nodiscard]] bool HasMeshPrograms();
 
     // Meshes with a picture, and those without, which then skip the texture fetch.
-    MeshShading m_TexturedMesh;
-    MeshShading m_PlainMesh;
+    struct MeshPrograms {
+        MeshShading textured;
+        MeshShading plain;
+    };
+    std::optional<MeshPrograms> m_MeshPrograms;
+    bool m_MeshProgramsFailed = false;
     const MeshShading* m_MeshShading = nullptr;  // the one in use while the scene is drawn
     GlProgram m_UiProgram;
     struct UiUniforms {
