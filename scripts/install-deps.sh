@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ clang lld libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-  libgl-dev libglm-dev libbullet-dev nlohmann-json3-dev
+  libgl-dev zlib1g-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2
   python3-jsonschema  # the tests check the assets against their schemas with it

@@ -1,12 +1,12 @@
 #include "tools/picturegen/PictureCanvas.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+
+#include "tools/picturegen/PngFile.h"
 
 namespace picturegen {
 namespace {
@@ -155,8 +155,7 @@ void PictureCanvas::Save(const std::filesystem::path& file) const {
         bytes[i * 4 + 2] = Byte(straight[i].b);
         bytes[i * 4 + 3] = Byte(straight[i].a);
     }
-    if (stbi_write_png(file.c_str(), m_Width, m_Height, 4, bytes.data(), m_Width * 4) == 0)
-        throw std::runtime_error("cannot write " + file.string());
+    WritePng(file, m_Width, m_Height, bytes);
 }
 
 }  // namespace picturegen
