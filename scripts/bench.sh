@@ -26,7 +26,9 @@ LP_NUM_THREADS=1 "${bench[@]}" --benchmark_filter='BM_(MatchFrame|BareQuadFrame)
 # What a player downloads: the program without its symbols, the parameter assets, and every
 # shared library the program itself names that the system does not provide: the desktop's own
 # stack (X11, Wayland, GL, audio, font rendering) is not counted, whether the program names it or
-# a library it uses does.
+# a library it uses does. A second figure counts font rendering too (freetype, harfbuzz and every
+# library they load that is not counted already) and the font files the game opens, for a
+# system that lacks them.
 stripped="$(mktemp)"
 trap 'rm -f "$stripped"' EXIT
 strip -o "$stripped" "$build/flipduel"
@@ -41,6 +43,25 @@ for needed in $(readelf -d "$build/flipduel" | sed -n 's/.*Shared library: \[\(.
   [ -n "$path" ] || continue
   library_bytes=$((library_bytes + $(stat -L -c %s "$path")))
   libraries="$libraries ${needed%%.so*}"
+done
+font_bytes=0
+font_libraries=""
+declare -A seen=()
+for needed in $(readelf -d "$build/flipduel" | sed -n 's/.*Shared library: \[\(lib\(freetype\|harfbuzz\).*\)\]/\1/p'); do
+  path=$(ldd "$build/flipduel" | awk -v lib="$needed" '$1 == lib { print $3 }')
+  for dependency in "$needed $path" $(ldd "$path" | awk 'NF == 4 { print $1 "@" $3 }'); do
+    name=${dependency%%[ @]*}
+    file=${dependency##*[ @]}
+    [ -n "${seen[$name]:-}" ] && continue
+    seen[$name]=1
+    grep -qE "$system_libs" <<<"$name" && ! grep -qE '^lib(freetype|harfbuzz)' <<<"$name" && continue
+    font_bytes=$((font_bytes + $(stat -L -c %s "$file")))
+    font_libraries="$font_libraries ${name%%.so*}"
+  done
+done
+for font in $(grep -rhoE '/usr/share/fonts/[^"]+\.ttf' engine | sort -u); do
+  font_bytes=$((font_bytes + $(stat -L -c %s "$font")))
+  font_libraries="$font_libraries $(basename "$font")"
 done
 
 # Every counter of JSON results as "benchmark key value" lines; the format puts one key per line.
@@ -131,6 +152,11 @@ row "package: stripped binary + assets + own libraries" \
     'BEGIN { printf "%.2f MB (binary %.2f, assets %.3f, libraries %.2f)", t, b / 1e6, a / 1e6, l / 1e6 }')" \
   "<= 5 MB" "$(met "$total_mb" "<=" 5)"
 row "  libraries counted" "${libraries:- none}" "" ""
+strict_mb=$(awk -v t="$total_mb" -v f="$font_bytes" 'BEGIN { printf "%.2f", t + f / 1e6 }')
+row "  same, with font rendering and the fonts" \
+  "$(awk -v s="$strict_mb" -v f="$font_bytes" 'BEGIN { printf "%.2f MB (font rendering and fonts %.2f)", s, f / 1e6 }')" \
+  "<= 5 MB" "$(met "$strict_mb" "<=" 5)"
+row "  counted besides" "${font_libraries:- none}" "" ""
 
 peak=$(counter BM_WindowedMatchMemory peak_rss_mb)
 if [ -n "$peak" ]; then
