@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/CharacterModel.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleCamera.h"
 #include "game/battle/BottleController.h"
 #include "game/battle/CharaController.h"
 #include "game/battle/EnemyController.h"
@@ -51,10 +53,17 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// The view from behind and above the player, over the head and down onto the table.
-constexpr Vector3 kCameraPosition{0.0f, 2.9f, -1.3f};
-constexpr Vector3 kCameraAngles{56.0f, 0.0f, 0.0f};
+// The view from the side of the player's throwing hand, a little behind the player and looking a
+// little down, so that the player's bottle is in front of the body from the camera, every toss
+// stands up the screen and a standing bottle shows its whole height. The battle camera moves it
+// along these angles to frame what is going on; this is where it starts.
+constexpr Vector3 kCameraPosition{-2.2f, 1.4f, -0.6f};
+constexpr Vector3 kCameraAngles{10.0f, 75.0f, 0.0f};
 constexpr float kCameraFieldOfView = 50.0f;
+// An emoji, round its anchor: its face (0.22 m, growing a little as it pops in) rising 0.24 m
+// over its life.
+constexpr Vector3 kEmojiReachMin{-0.15f, -0.15f, -0.15f};
+constexpr Vector3 kEmojiReachMax{0.15f, 0.4f, 0.15f};
 constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
 
 // The room around the table, drawn on the floor and the back wall; its floor and four walls
@@ -204,13 +213,21 @@ engine::Camera& BuildWorld() {
     wallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kRoomWallHeight));
     wallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
 
+    // Beyond the table from the camera, so that the view always has the room behind it.
+    engine::GameObject& sideWall = runtime.CreateGameObject("SideWall");
+    sideWall.transform().SetPosition({kRoomWallDistance, kRoomWallHeight * 0.5f, 0.0f});
+    sideWall.transform().SetEulerAngles({-90.0f, 90.0f, 0.0f});
+    auto& sideWallMesh = sideWall.AddComponent<engine::MeshRenderer>();
+    sideWallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kRoomWallHeight));
+    sideWallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
+
     BuildRoomColliders();
     // Tagged "Ground": the bottles judge their landings on it.
     BuildTable();
     return camera;
 }
 
-void BuildSuccessCount(engine::Transform& hud, ParameterAssets& assets) {
+engine::RectTransform& BuildSuccessCount(engine::Transform& hud, ParameterAssets& assets) {
     engine::GameObject& row =
         CreatePinned("SuccessCount", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 110.0f});
     // Holds nothing but the markers: the marker recipe lays them out by their number.
@@ -220,9 +237,10 @@ void BuildSuccessCount(engine::Transform& hud, ParameterAssets& assets) {
     count.m_GameTemporaryParam = &assets.gameTemporaryParam();
     count.m_MarkerBaseObj = engine::Resources::Load(kSuccessMarkerTemplate);
     count.m_MarkerParent = markers.transform();
+    return RectOf(row);
 }
 
-void BuildThrowGauge(engine::Transform& hud, ParameterAssets& assets) {
+engine::RectTransform& BuildThrowGauge(engine::Transform& hud, ParameterAssets& assets) {
     engine::GameObject& frame =
         CreatePinned("ThrowGauge", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -180.0f}, {640.0f, 64.0f});
     AddPicture(frame, kThrowGaugeFrameSprite);
@@ -240,9 +258,10 @@ void BuildThrowGauge(engine::Transform& hud, ParameterAssets& assets) {
     gauge.m_GaugeImage = barImage;
     gauge.m_MinColor = kThrowGaugeMinColor;
     gauge.m_MaxColor = kThrowGaugeMaxColor;
+    return RectOf(frame);
 }
 
-void BuildWaterMeter(engine::Transform& hud, ParameterAssets& assets) {
+engine::RectTransform& BuildWaterMeter(engine::Transform& hud, ParameterAssets& assets) {
     engine::GameObject& meter =
         CreatePinned("WaterMeter", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 80.0f}, {200.0f, 420.0f});
     auto& group = meter.AddComponent<engine::CanvasGroup>();
@@ -264,6 +283,7 @@ void BuildWaterMeter(engine::Transform& hud, ParameterAssets& assets) {
     widget.m_AlphaGroup = group;
     widget.m_BottleImage = bottle;
     widget.m_WaterImage = water;
+    return RectOf(meter);
 }
 
 void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Characters& characters) {
@@ -302,12 +322,29 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
     guide.m_FingerAlphaGroup = fingerGroup;
 }
 
-game::UIPowerGauge& BuildPowerGauge(engine::Transform& hud, const Characters& characters) {
+struct PowerGauge {
+    game::UIPowerGauge& gauge;
+    engine::RectTransform& rect;
+};
+
+PowerGauge BuildPowerGauge(engine::Transform& hud, const Characters& characters) {
     engine::GameObject& widget = engine::Instantiate(engine::Resources::Load(kPowerGaugeTemplate), &hud);
     auto* gauge = widget.GetComponentInChildren<game::UIPowerGauge>();
     if (gauge == nullptr) throw std::logic_error("the power gauge template carries no UIPowerGauge");
     gauge->m_PlayerCharaController = characters.player;
-    return *gauge;
+    return {*gauge, RectOf(widget)};
+}
+
+// Last of the scene's behaviours, so that it frames the bottles and characters where this frame
+// left them.
+void BuildBattleCamera(engine::Camera& camera, const Characters& characters,
+                       std::vector<engine::Ref<engine::RectTransform>> hudWidgets) {
+    auto& director = camera.gameObject().AddComponent<game::BattleCamera>();
+    director.m_CharaController = {characters.player, characters.enemy};
+    director.m_HudWidgets = std::move(hudWidgets);
+    director.m_ViewAngles = kCameraAngles;
+    director.m_EmojiReachMin = kEmojiReachMin;
+    director.m_EmojiReachMax = kEmojiReachMax;
 }
 
 game::UICountdown& BuildCountdown(engine::Transform& hud, ParameterAssets& assets) {
@@ -477,10 +514,10 @@ void BuildMainGameScene() {
     engine::Transform& hud = safeArea.transform();
 
     // Drawn in this order: the banners and the result screen cover the play widgets.
-    BuildSuccessCount(hud, assets);
-    BuildThrowGauge(hud, assets);
-    BuildWaterMeter(hud, assets);
-    game::UIPowerGauge& gauge = BuildPowerGauge(hud, characters);
+    engine::RectTransform& successCount = BuildSuccessCount(hud, assets);
+    engine::RectTransform& throwGauge = BuildThrowGauge(hud, assets);
+    engine::RectTransform& waterMeter = BuildWaterMeter(hud, assets);
+    const PowerGauge power = BuildPowerGauge(hud, characters);
     BuildSwipeGuide(hud, assets, characters);
     game::UICountdown& countdown = BuildCountdown(hud, assets);
     game::UIFinish& finish = BuildFinish(hud, assets);
@@ -492,10 +529,11 @@ void BuildMainGameScene() {
     scene.m_CountdownUI = countdown;
     scene.m_FinishUI = finish;
     scene.m_ResultUI = result;
-    scene.m_PowerGauge = gauge;
+    scene.m_PowerGauge = power.gauge;
     scene.m_CharaController = {characters.player, characters.enemy};
 
     PrewarmEffects(characters, result);
+    BuildBattleCamera(camera, characters, {successCount, throwGauge, waterMeter, power.rect});
 }
 
 }  // namespace

@@ -5,19 +5,26 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "content/TableModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/fx/ParticleSubsystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/battle/Bottle.h"
 #include "integration/GameWorld.h"
 
-// What the battle's camera shows, frame by frame through the shipped scene's own camera: the
-// player's bottle in sight at every release, at every phone shape.
+// What the battle's camera shows, frame by frame through the shipped scene's own camera, at every
+// phone shape: the player's bottle in sight at every release, both bottles in view from pickup to
+// rest, and the reaction emojis clear of the HUD's widgets and of both bottles.
 
 namespace {
 
@@ -40,6 +47,36 @@ engine::GameObject* BottleOf(const GameWorld& game, std::size_t side) {
     game::BottleController* controller = game.Chara(side).m_BottleController.Get();
     game::Bottle* bottle = controller ? controller->GetComponentInChildren<game::Bottle>() : nullptr;
     return bottle ? &bottle->gameObject() : nullptr;
+}
+
+// The corners of every mesh of the bottle, in the world.
+void CornersOf(const engine::GameObject& bottle, std::vector<Vector3>& out) {
+    std::vector<engine::MeshRenderer*> renderers;
+    bottle.GetComponentsInChildren(renderers);
+    for (const engine::MeshRenderer* r : renderers) {
+        const auto b = r->mesh().bounds();
+        for (int i = 0; i < 8; ++i) {
+            out.push_back(r->transform().TransformPoint(
+                {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
+        }
+    }
+}
+
+// The HUD widgets that carry information, as laid out on the screen now.
+std::vector<std::pair<std::string, engine::Rect>> HudRects() {
+    std::vector<std::pair<std::string, engine::Rect>> out;
+    const auto* canvas = engine::FindObjectOfType<engine::Canvas>();
+    const engine::Transform* hud = canvas ? canvas->transform().Find("SafeArea") : nullptr;
+    if (hud == nullptr) return out;
+    for (const char* name : {"SuccessCount", "ThrowGauge", "WaterMeter", "PowerGauge"}) {
+        if (const auto* rect = dynamic_cast<const engine::RectTransform*>(hud->Find(name)))
+            out.emplace_back(name, rect->GetScreenRect());
+    }
+    return out;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
 }
 
 // The two ends of the bottle on its own axis (cap and base), from its meshes' bounds.
@@ -163,6 +200,87 @@ TEST_P(BattleViewTest, PlayersBottleIsInSightAtEveryRelease) {
             previous = state;
         });
         EXPECT_GE(releases, 2);
+    }
+}
+
+// From its pickup until it lies still after its landing, every corner of each bottle is inside the
+// view; the random bot throws every kind of toss, the high cap-landing ones included.
+TEST_P(BattleViewTest, BothBottlesStayInViewFromPickupToRest) {
+    float highest = 0.0f;
+    for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect,
+                                app::AutoplayBot::Strategy::Miss}) {
+        SeededMatch match(GetParam(), strategy);
+        std::array<bool, 2> watching{};
+        float worst = 0.0f;
+        std::vector<Vector3> corners;
+        match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+            for (std::size_t side = 0; side < 2; ++side) {
+                const engine::GameObject* bottle = BottleOf(game, side);
+                if (bottle == nullptr) continue;
+                const BottleState state = game.Chara(side).m_BottleController->CurrState();
+                const auto* body = bottle->GetComponent<engine::Rigidbody>();
+                const bool still = body->isKinematic() || glm::length(body->velocity()) < 0.05f;
+                if (state == BottleState::Pickup) watching[side] = true;
+                if (state == BottleState::Idle && still) watching[side] = false;
+                if (!watching[side]) continue;
+                highest = std::max(highest, bottle->transform().position().y);
+                corners.clear();
+                CornersOf(*bottle, corners);
+                for (const Vector3& c : corners) {
+                    const Vector3 v = camera.WorldToViewportPoint(c);
+                    const float out = std::max({-v.x, v.x - 1.0f, -v.y, v.y - 1.0f});
+                    if (out > 0.0f)
+                        ADD_FAILURE() << "side " << side << ", frame " << engine::Time::frameCount()
+                                      << ": a corner is out of the view by " << out;
+                    worst = std::max(worst, out);
+                }
+            }
+        });
+        EXPECT_LE(worst, 0.0f);
+    }
+    EXPECT_GT(highest, content::kTableTopHeight + 0.6f) << "a high toss was thrown";
+}
+
+// Every reaction emoji's face, as drawn, stays clear of the HUD's widgets and of both bottles.
+TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
+    for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect}) {
+        SeededMatch match(GetParam(), strategy);
+        int emojiFrames = 0;
+        std::vector<Vector3> corners;
+        // Over the result's first moments too, when the last reaction is still showing.
+        match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+            const auto* particles = engine::Runtime::Current().GetSubsystem<engine::ParticleSubsystem>();
+            if (particles == nullptr) return;
+            const auto hud = HudRects();
+            const float pixelsPerUnit =
+                float(engine::Screen::height()) * 0.5f / std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
+            for (const auto& ref : particles->systems()) {
+                const engine::ParticleSystem* system = ref.Get();
+                if (system == nullptr || !system->isActiveAndEnabled() ||
+                    system->gameObject().name().find("Emoji") == std::string::npos)
+                    continue;
+                for (const auto& p : system->particles()) {
+                    if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+                    const Vector3 at = camera.WorldToScreenPoint(system->WorldPosition(p));
+                    if (at.z <= camera.nearClipPlane()) continue;
+                    ++emojiFrames;
+                    const float half = p.size * 0.5f * pixelsPerUnit / at.z;
+                    const engine::Rect face{at.x - half, at.y - half, 2.0f * half, 2.0f * half};
+                    for (const auto& [name, rect] : hud)
+                        EXPECT_FALSE(Overlap(face, rect)) << system->gameObject().name() << " over " << name
+                                                          << " at frame " << engine::Time::frameCount();
+                    for (std::size_t side = 0; side < 2; ++side) {
+                        const engine::GameObject* bottle = BottleOf(game, side);
+                        if (bottle == nullptr) continue;
+                        const Vector3 b = camera.WorldToScreenPoint(bottle->transform().position());
+                        EXPECT_FALSE(face.Contains({b.x, b.y}) && b.z > at.z)
+                            << system->gameObject().name() << " over bottle " << side << " at frame "
+                            << engine::Time::frameCount();
+                    }
+                }
+            }
+        });
+        EXPECT_GT(emojiFrames, 0) << "the match showed reactions";
     }
 }
 
