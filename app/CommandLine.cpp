@@ -207,6 +207,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::Validator(CheckReportFile, "FILE"));
     cli.add_option("--jobs", options.jobs, "Worker processes of a balance run (default: one per core)")
         ->check(WholeNumber(1, kMaxJobs));
+    cli.add_option("--record", options.record,
+                   "Record the run into FILE: its seed, assets' hashes, every input and the state after each tick")
+        ->check(CLI::Validator(CheckReportFile, "FILE"));
+    cli.add_option("--replay", options.replay,
+                   "Play FILE back (a --record or F5 recording), checking the state after each tick; headless or "
+                   "in a window of the recording's size");
+    cli.add_flag("--replay-anyway", options.replayAnyway,
+                 "Replay even when the assets or the game's version differ from the recording's");
     cli.add_option("--start-scene", options.startScene, "The scene the game starts at")
         ->check(CLI::IsMember({"Boot", "Debug"}));
     cli.add_flag("--exit-when-interactive", options.exitWhenInteractive,
@@ -261,6 +269,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                         " needs --autoplay: the bot makes the choice on the setting screen");
         if (options.sweep && value->empty()) *value = "all";
     }
+    if (options.replay) {
+        // The recording decides all of these; a flag that would change it has no place.
+        for (const char* flag : {"--record", "--autoplay", "--seed", "--frames", "--matches", "--level", "--lead",
+                                 "--bottle", "--water", "--sweep", "--start-scene", "--app-events", "--window",
+                                 "--notch", "--fullscreen", "--key-screens", "--exit-when-interactive"}) {
+            if (cli.count(flag) > 0) return fail(std::string(flag) + " does not go with --replay: the recording decides");
+        }
+    } else if (options.replayAnyway) {
+        return fail("--replay-anyway needs --replay");
+    }
+    if (options.record && options.IsBalanceRun())
+        return fail("--record records one run, not a balance run");
+    if (options.record && options.startScene != "Boot")
+        return fail("--record records a run from the Boot scene, as replays start");
     if (const auto size = ParseWindowSize(window))
         std::tie(options.windowWidth, options.windowHeight) = *size;
     for (const std::string& value : timed) options.screenshotsAt.push_back(*ParseTimedScreenshot(value));

@@ -41,6 +41,12 @@ struct CommandLine {
     // choice, by --sweep or by several strategies.
     [[nodiscard]] bool IsBalanceRun() const;
 
+    // Record the run into this file (what determines it, and its state hash after each tick).
+    std::optional<std::string> record;
+    // Play this recording back instead of any input, checking its state hashes tick by tick.
+    std::optional<std::string> replay;
+    bool replayAnyway = false;  // even when the assets or the version differ from the recording's
+
     // The window (ignored headless).
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn
     struct TimedScreenshot {

@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/MatchReporter.h"
+#include "app/ReplaySession.h"
 #include "app/SettingScreenProbe.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
@@ -51,7 +52,7 @@ int FrameLimit(const CommandLine& options) {
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err,
-                std::vector<MatchResult>* results) {
+                std::vector<MatchResult>* results, ReplaySession* replay) {
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
@@ -83,12 +84,24 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     SettingScreenProbe probe;
     int frames = 0;
     const auto stuck = [&] { return bot && !bot->settingError().empty(); };
-    while (frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches) &&
-           !stuck()) {
-        if (bot) bot->Update();
+    const auto running = [&] {
+        if (replay != nullptr && replay->replaying()) return !replay->done();
+        return frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches) && !stuck();
+    };
+    if (replay != nullptr) replay->Start(options);
+    while (running()) {
+        if (replay != nullptr && replay->replaying()) {
+            replay->BeforeTick();
+        } else {
+            if (bot) bot->Update();
+            if (replay != nullptr) replay->BeforeTick();
+        }
         runtime.Tick(engine::Application::tickInterval());
         ++frames;
         matches.Check();
+        if (replay != nullptr &&
+            !replay->AfterTick(runtime, assets->gameTemporaryParam(), matches.finishedMatches(), out, err))
+            return 2;
         if (options.exitWhenInteractive && probe.IsInteractive()) {
             out << "interactive after " << frames << " ticks\n";
             break;
@@ -97,6 +110,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     if (results != nullptr) *results = matches.results();
     out << "ran " << frames << " frames, " << matches.finishedMatches() << " matches finished, scene "
         << scenes.GetActiveScene().name() << "\n";
+    if (replay != nullptr) {
+        if (const int code = replay->Finish(out, err); code != 0) return code;
+    }
     if (stuck()) {
         err << "flipduel: autoplay: " << bot->settingError() << "\n";
         return 3;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "app/AutoplayBot.h"
 #include "app/KeyScreenRecorder.h"
 #include "app/MatchReporter.h"
+#include "app/ReplaySession.h"
 #include "app/SettingScreenProbe.h"
 #include "content/GameSounds.h"
 #include "content/HudSprites.h"
@@ -24,6 +26,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -78,7 +81,8 @@ constexpr int kMaxStartupTicks = 30;
 // to back and only its moments are drawn; the run ends once it has them all.
 int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine::Runtime& runtime,
             engine::GlRenderer& renderer, AudioDevice& audio, AutoplayBot* bot, MatchReporter& matches,
-            KeyScreenRecorder* recorder, std::ostream& out, std::ostream& err) {
+            KeyScreenRecorder* recorder, ReplaySession& replay, const game::GameTemporaryParam& record,
+            std::ostream& out, std::ostream& err) {
     engine::FramePacer pacer;
     std::int64_t ticks = 0;
     const std::int64_t limit = options.frames;
@@ -123,17 +127,21 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
             due = static_cast<int>(std::min<std::int64_t>(due, timed[nextTimed].frame - ticks));
         for (int i = 0; i < due; ++i) {
             renderer.SetDrawing(!starting && recorder == nullptr && i == due - 1);
-            // The bot's touches alone reach the game; the device's would fight them.
-            if (bot != nullptr) {
+            // The bot's touches (or a replay's) alone reach the game; the device's would fight them.
+            if (replay.replaying()) {
+                if (replay.done()) break;
+            } else if (bot != nullptr) {
                 bot->Update();
             } else {
                 window.FeedInput();
             }
+            replay.BeforeTick();
             runtime.Tick(static_cast<float>(tick));
+            ++ticks;
             matches.Check();
+            if (!replay.AfterTick(runtime, record, matches.finishedMatches(), out, err)) return 2;
             drawnSinceSwap = drawnSinceSwap || renderer.drewLastRender();
         }
-        ticks += due;
         due = starting || recorder != nullptr ? 1 : 0;
         if (recorder != nullptr) {
             if (const std::optional<std::string> moment = recorder->Check()) {
@@ -146,7 +154,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
                 }
             }
         }
-        const bool finished = (limit > 0 && ticks >= limit) ||
+        const bool finished = (limit > 0 && ticks >= limit) || replay.done() ||
                               (options.matches > 0 && matches.finishedMatches() >= options.matches) ||
                               (recorder != nullptr && recorder->IsDone());
         if (!interactive) interactive = probe.IsInteractive();
@@ -190,6 +198,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
         save(*options.screenshot);
     }
     if (drawnSinceSwap) window.SwapBuffers();
+    if (const int code = replay.Finish(out, err); code != 0) return code;
     if (options.matches > 0 && matches.finishedMatches() < options.matches) {
         err << "flipduel: only " << matches.finishedMatches() << " of " << options.matches
             << " matches finished before the window closed\n";
@@ -200,7 +209,7 @@ int RunLoop(const CommandLine& options, engine::SdlWindowBackend& window, engine
 
 }  // namespace
 
-int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err) {
+int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err, ReplaySession* replay) {
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
     if (options.seed) engine::Random::InitState(*options.seed);
@@ -242,15 +251,38 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     content::ParameterAssets* assets = LoadContent(options, err, &pictures);
     if (assets == nullptr) return 1;
     game::StartupAccess::Initialize();
-    window->SetVisibilityCallback(&ReportVisibility);
+    // A replay hides and shows the game as its recording did, whatever the window does.
+    std::unique_ptr<ReplaySession> inMemory;
+    if (replay == nullptr) {
+        inMemory = ReplaySession::Record(std::nullopt);
+        replay = inMemory.get();
+    }
+    if (!replay->replaying()) window->SetVisibilityCallback(&ReportVisibility);
+    window->SetFunctionKeyCallback([replay, &out, &err](int key) {
+        if (key != 5) return;
+        std::string error;
+        const std::optional<std::filesystem::path> file =
+            replay->SaveLastMatch(engine::Application::persistentDataPath(), error);
+        if (file) {
+            out << "replay saved: " << file->string() << std::endl;
+            engine::Debug::Log("Replay saved: {}", file->string());
+        } else {
+            err << "flipduel: cannot save the replay: " << error << std::endl;
+        }
+    });
     if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
+    // The first tick starts in that scene with the match record as a headless run has them, so
+    // that either plays the other's recordings.
+    assets->gameTemporaryParam().ResetToFirstChoices();
+    runtime.FlushEndOfFrame();
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
     if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
     std::optional<KeyScreenRecorder> recorder;
     if (options.keyScreens) recorder.emplace(*options.keyScreens);
+    replay->Start(options);
     const int code = RunLoop(options, *window, runtime, *renderer, audio, bot ? &*bot : nullptr, matches,
-                             recorder ? &*recorder : nullptr, out, err);
+                             recorder ? &*recorder : nullptr, *replay, assets->gameTemporaryParam(), out, err);
     if (bot && !bot->settingError().empty()) {
         err << "flipduel: autoplay: " << bot->settingError() << "\n";
         return 3;

@@ -1,5 +1,6 @@
 // flipduel: parses the command line, sets up the engine and runs the game.
 #include <cstdio>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplaySession.h"
 #include "app/WindowedRun.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
@@ -42,14 +44,21 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
         return parsed.exitCode;
     }
-    const app::CommandLine& options = *parsed.options;
+    app::CommandLine options = *parsed.options;
 
     engine::Debug::Logger().set_level(ToSpdlogLevel(options.logLevel));
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
     if (options.deleteSaveData) return DeleteSaveData();
+    // A replay sets what its recording ran with, the app-events answer among them.
+    std::unique_ptr<app::ReplaySession> replay;
+    if (options.replay) {
+        if (const int code = app::ReplaySession::OpenReplay(options, std::cerr, replay); code != 0) return code;
+    } else if (options.record) {
+        replay = app::ReplaySession::Record(options.record);
+    }
     engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
 
     if (options.IsBalanceRun()) return app::RunBalance(options, std::cout, std::cerr);
-    if (!options.headless) return app::RunWindowed(options, std::cout, std::cerr);
-    return app::RunHeadless(options, std::cout, std::cerr);
+    if (!options.headless) return app::RunWindowed(options, std::cout, std::cerr, replay.get());
+    return app::RunHeadless(options, std::cout, std::cerr, nullptr, replay.get());
 }

@@ -24,6 +24,11 @@ void Random::InitState(std::uint64_t seed) noexcept {
     if ((s_State[0] | s_State[1] | s_State[2] | s_State[3]) == 0) s_State[0] = 1;  // never all zero
 }
 
+void Random::SetState(const State& state) noexcept {
+    s_State = state;
+    if ((s_State[0] | s_State[1] | s_State[2] | s_State[3]) == 0) s_State[0] = 1;
+}
+
 std::uint32_t Random::NextUInt() noexcept {
     auto& s = s_State;
     const std::uint32_t result = Rotl(s[1] * 5u, 7) * 9u;

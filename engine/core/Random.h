@@ -12,6 +12,11 @@ public:
     Random() = delete;
 
     static void InitState(std::uint64_t seed) noexcept;
+    // The generator's whole state, so that a replay can take over where a recording stood.
+    using State = std::array<std::uint32_t, 4>;
+    [[nodiscard]] static State state() noexcept { return s_State; }
+    // An all-zero state would repeat zero for ever; it becomes what InitState makes of it too.
+    static void SetState(const State& state) noexcept;
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     [[nodiscard]] static int Range(int minInclusive, int maxExclusive) noexcept;
     // A float in [minInclusive, maxInclusive], both ends possible.
@@ -23,7 +28,7 @@ public:
     [[nodiscard]] static float UnitFromBits(std::uint32_t bits) noexcept;
 
 private:
-    static inline std::array<std::uint32_t, 4> s_State{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
+    static inline State s_State{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 };
 
 }  // namespace engine

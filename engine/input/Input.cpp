@@ -103,10 +103,12 @@ bool Input::touchSupported() noexcept {
 }
 
 void Input::SetTouchSupported(bool value) noexcept {
+    if (s_FeedListener != nullptr) s_FeedListener->OnSetTouchSupported(value);
     s_TouchSupported = value;
 }
 
 void Input::SetTouches(std::span<const Touch> touches) {
+    if (s_FeedListener != nullptr) s_FeedListener->OnSetTouches(touches);
     State& s = Pending();
     s.touchCount = std::min(touches.size(), kMaxTouches);
     std::copy_n(touches.begin(), s.touchCount, s.touches.begin());
@@ -114,12 +116,14 @@ void Input::SetTouches(std::span<const Touch> touches) {
 }
 
 void Input::SetMousePosition(Vector2 position) {
+    if (s_FeedListener != nullptr) s_FeedListener->OnSetMousePosition(position);
     Pending().mousePosition = position;
 }
 
 void Input::SetMouseButton(int button, bool held) {
     if (!ValidButton(button))
         throw std::out_of_range("Input::SetMouseButton(" + std::to_string(button) + ")");
+    if (s_FeedListener != nullptr) s_FeedListener->OnSetMouseButton(button, held);
     Pending().held[static_cast<std::size_t>(button)] = held;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputFeedListener.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -52,8 +53,11 @@ public:
         SetMouseButton(0, leftHeld);
     }
 
-    // Back to no touches, no buttons, mouse at the origin, mouse path.
+    // Back to no touches, no buttons, mouse at the origin, mouse path. The listener stays.
     static void Reset() noexcept;
+
+    // Hears each feeding call from now on (a replay recorder); null for none. Not owned.
+    static void SetFeedListener(InputFeedListener* listener) noexcept { s_FeedListener = listener; }
 
 private:
     struct State {
@@ -74,6 +78,7 @@ private:
     static std::int64_t s_PendingFrame;
     static bool s_HasPending;
     static bool s_TouchSupported;
+    static inline InputFeedListener* s_FeedListener = nullptr;
 };
 
 }  // namespace engine

@@ -150,7 +150,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event, bool& open) {
             HandleWindowEvent(event.window, open);
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!m_Fullscreen);
+            if (event.key.repeat != 0) break;
+            if (event.key.keysym.sym == SDLK_F11) {
+                SetFullscreen(!m_Fullscreen);
+            } else if (event.key.keysym.sym >= SDLK_F1 && event.key.keysym.sym <= SDLK_F12 && m_OnFunctionKey) {
+                m_OnFunctionKey(static_cast<int>(event.key.keysym.sym - SDLK_F1) + 1);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -31,7 +31,8 @@ namespace engine {
 //     orientation is portrait when taller than wide, else landscape;
 //   - hiding, minimising or losing focus hides the game, the reverse shows it again: the
 //     visibility callback hears each change once;
-//   - F11 toggles fullscreen; closing the window ends PumpEvents' run.
+//   - F11 toggles fullscreen; the other function keys go to the function-key callback; closing
+//     the window ends PumpEvents' run.
 class SdlWindowBackend {
 public:
     struct Options {
@@ -45,6 +46,8 @@ public:
         bool preferGles = false;
     };
     using VisibilityCallback = std::function<void(bool isGameShown)>;
+    // Hears F1 to F12 (but F11) pressed, by number.
+    using FunctionKeyCallback = std::function<void(int number)>;
 
     // Throws std::runtime_error when SDL, the window or every GL context fails.
     explicit SdlWindowBackend(const Options& options);
@@ -61,6 +64,7 @@ public:
     void SetFullscreen(bool fullscreen);
     [[nodiscard]] bool fullscreen() const noexcept { return m_Fullscreen; }
     void SetVisibilityCallback(VisibilityCallback callback) { m_OnVisibility = std::move(callback); }
+    void SetFunctionKeyCallback(FunctionKeyCallback callback) { m_OnFunctionKey = std::move(callback); }
     [[nodiscard]] bool isGameShown() const noexcept { return m_Shown && m_Focused; }
 
     [[nodiscard]] bool isGles() const noexcept { return m_Gles; }
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<void, ContextDeleter> m_Context;  // SDL_GLContext
     PointerEventQueue m_Pointers;
     VisibilityCallback m_OnVisibility;
+    FunctionKeyCallback m_OnFunctionKey;
     bool m_Gles = false;
     bool m_Fullscreen = false;
     bool m_SimulateNotch = false;

@@ -63,8 +63,9 @@ TEST(WindowSmokeTest, TheFirstFrameDrawnIsTheInteractiveSettingScreen) {
                 WindowRun::Quoted(run.folder()));
     const std::string& output = outcome.output;
     ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << output;
-    EXPECT_NE(output.find("interactive after 3 ticks"), std::string::npos) << output;
-    EXPECT_NE(output.find("ran 3 ticks, drew 1 frames"), std::string::npos) << output;
+    // As many ticks as headless: both start in the boot scene at the first tick.
+    EXPECT_NE(output.find("interactive after 2 ticks"), std::string::npos) << output;
+    EXPECT_NE(output.find("ran 2 ticks, drew 1 frames"), std::string::npos) << output;
 
     const Screenshot shot(png);
     ASSERT_TRUE(shot.loaded()) << "no readable PNG at " << png;

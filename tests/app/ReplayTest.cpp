@@ -1,0 +1,246 @@
+// Recordings and replays through the real program: assets are loaded once per process, so each
+// run is a process of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/ReplayFile.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing_support::FreshTempFolder;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
+}
+
+// The program headless with these arguments (already quoted), its data in `folder`/data.
+Outcome RunProgram(const fs::path& folder, const std::string& arguments) {
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    const std::string command = Quoted(FLIPDUEL_EXECUTABLE) + " --headless --data-dir " +
+                                Quoted(folder / "data") + " " + arguments + " > " + Quoted(out) + " 2> " +
+                                Quoted(err);
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// The hash lines a recording or replay prints: one per match and the last state.
+std::vector<std::string> HashLines(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::regex line(
+        R"((match \d+ hash [0-9a-f]{16} at tick \d+|state hash [0-9a-f]{16} after \d+ ticks)\n)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
+        lines.push_back((*it)[1]);
+    return lines;
+}
+
+// One recorded random-bot match (Hard, so that it is short) in a folder of its own, with a
+// copy of the shipped assets to change.
+class ReplayTest : public ::testing::Test {
+protected:
+    static constexpr const char* kMatch = "--autoplay=random --level Hard --seed 5 --matches 1";
+
+    void SetUp() override {
+        m_Folder = FreshTempFolder("flipduel-replay");
+        fs::copy(FLIPDUEL_ASSET_DIR, m_Folder / "assets", fs::copy_options::recursive);
+        m_Recorded = RunProgram(m_Folder, std::string(kMatch) + " --assets " + Quoted(assets()) +
+                                              " --record " + Quoted(recording()));
+        ASSERT_EQ(m_Recorded.exitCode, 0) << m_Recorded.err;
+    }
+    void TearDown() override { fs::remove_all(m_Folder); }
+
+    [[nodiscard]] fs::path assets() const { return m_Folder / "assets"; }
+    [[nodiscard]] fs::path recording() const { return m_Folder / "match.replay"; }
+    [[nodiscard]] Outcome Replay(const fs::path& file, const std::string& more = "") const {
+        return RunProgram(m_Folder, "--assets " + Quoted(assets()) + " --replay " + Quoted(file) + more);
+    }
+    // The recording with one line replaced by what `edit` makes of it (lines count from 1).
+    [[nodiscard]] fs::path Edited(int lineNumber,
+                                  const std::function<std::string(const std::string&)>& edit) const {
+        std::string text = ReadFile(recording());
+        std::size_t begin = 0;
+        for (int n = 1; n < lineNumber; ++n) begin = text.find('\n', begin) + 1;
+        const std::size_t end = text.find('\n', begin);
+        text.replace(begin, end - begin, edit(text.substr(begin, end - begin)));
+        const fs::path file = m_Folder / "edited.replay";
+        WriteFile(file, text);
+        return file;
+    }
+
+    fs::path m_Folder;
+    Outcome m_Recorded;
+};
+
+TEST_F(ReplayTest, ARecordedMatchReplaysWithTheSameHashes) {
+    const std::vector<std::string> recorded = HashLines(m_Recorded.out);
+    ASSERT_EQ(recorded.size(), 2u) << m_Recorded.out;
+    EXPECT_THAT(m_Recorded.out, HasSubstr("recorded: " + recording().string()));
+    // A small file: a minute of play is some tens of kilobytes.
+    EXPECT_LT(fs::file_size(recording()), 64u * 1024u);
+
+    const std::vector<std::string> dataBefore = testing_support::FolderEntries(m_Folder / "data");
+    const Outcome replayed = Replay(recording());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(HashLines(replayed.out), recorded);
+    EXPECT_THAT(replayed.out, HasSubstr("replay: the same state as recorded after each of "));
+    // The match line itself comes out the same, though no bot played.
+    const std::regex matchLine(R"(match 1: [^\n]*\n)");
+    std::smatch a;
+    std::smatch b;
+    ASSERT_TRUE(std::regex_search(m_Recorded.out, a, matchLine));
+    ASSERT_TRUE(std::regex_search(replayed.out, b, matchLine));
+    EXPECT_EQ(a.str(), b.str());
+    // The player's data folder is left as the recording left it: the replay plays in one of its own.
+    EXPECT_EQ(testing_support::FolderEntries(m_Folder / "data"), dataBefore);
+}
+
+// A replay is only worth its name on the assets it was made with; a byte changed that changes no
+// value is still refused, and --replay-anyway then plays the same match.
+TEST_F(ReplayTest, AReplayOnChangedAssetsIsRefusedUnlessAskedAnyway) {
+    const fs::path rules = assets() / "GameLevelDesignParam.json";
+    WriteFile(rules, ReadFile(rules) + "\n");
+    const Outcome refused = Replay(recording());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err,
+                ::testing::MatchesRegex(
+                    "flipduel: .*match\\.replay:[0-9]+: the asset GameLevelDesignParam\\.json differs from "
+                    "the recording's \\(hash [0-9a-f]{16}, recorded [0-9a-f]{16}\\); --replay-anyway "
+                    "plays it regardless\n"));
+    EXPECT_EQ(refused.out, "");
+
+    const Outcome anyway = Replay(recording(), " --replay-anyway");
+    EXPECT_EQ(anyway.exitCode, 0) << anyway.err;
+    EXPECT_THAT(anyway.err, HasSubstr("GameLevelDesignParam.json differs from the recording's"));
+    EXPECT_EQ(HashLines(anyway.out), HashLines(m_Recorded.out));
+}
+
+// The first throw's release moved one tick earlier: the cursor stops a tick sooner, and the
+// replay names that tick, the hashes line that holds it and the line of its input.
+TEST_F(ReplayTest, AnEditedInputEventFailsAtItsTick) {
+    std::string error;
+    const std::optional<app::ReplayFile> replay = app::ReplayFile::Read(recording(), error);
+    ASSERT_TRUE(replay) << error;
+    using Kind = app::ReplayFile::Event::Kind;
+    // A tap is down for one tick; a throw's press is held for several, with the swipe between.
+    const app::ReplayFile::Event* press = nullptr;
+    const app::ReplayFile::Event* release = nullptr;
+    for (const app::ReplayFile::Event& e : replay->events) {
+        if (e.kind != Kind::Button) continue;
+        if (e.value) {
+            press = &e;
+        } else if (press != nullptr && e.tick - press->tick >= 3) {
+            release = &e;
+            break;
+        }
+    }
+    ASSERT_NE(release, nullptr) << "no throw in the recording";
+    const std::int64_t earlier = release->tick - 1;
+    const fs::path edited = Edited(release->line, [&](const std::string& line) {
+        return std::to_string(earlier) + line.substr(line.find(' '));
+    });
+
+    const Outcome outcome = Replay(edited);
+    EXPECT_EQ(outcome.exitCode, 2);
+    const int hashesLine = replay->lineHashes[static_cast<std::size_t>((earlier - 1) / 64)].line;
+    EXPECT_EQ(outcome.err, "flipduel: " + edited.string() + ":" + std::to_string(hashesLine) + ": tick " +
+                               std::to_string(earlier) +
+                               ": the state differs from the recording (its input from line " +
+                               std::to_string(release->line) +
+                               "); the simulation or the file changed since it was recorded\n");
+}
+
+// Files that are no replay, or no longer one: one line naming the file, the line and the fault,
+// and exit 2 before anything runs.
+TEST_F(ReplayTest, ABadReplayFileIsNamedWithItsLineAndRefused) {
+    const std::string text = ReadFile(recording());
+    const auto lineAt = [&](std::size_t position) {
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+    };
+    const auto replaced = [&](std::size_t at, std::size_t count, const std::string& with) {
+        std::string t = text;
+        t.replace(at, count, with);
+        return t;
+    };
+    const std::size_t firstHashes = text.find("\nhashes 1 ") + 1;
+    const std::size_t end = text.find("\nend ") + 1;
+    const std::size_t button = text.find(" button ");
+    const std::size_t touchpath = text.find("\ntouchpath ") + 1;
+    const std::size_t secondHashes = text.find("\nhashes 65 ") + 1;
+    const std::size_t thirdHashes = text.find("\nhashes 129 ") + 1;
+    const struct {
+        const char* fault;
+        std::string text;
+        int line;
+        std::string says;
+    } rows[] = {
+        {"not a replay", "{\"stage_clear_count\":0}\n", 1,
+         "not a flipduel replay (its first line must be \"flipduel-replay 1\")"},
+        {"another format", replaced(0, 17, "flipduel-replay 2"), 1,
+         "not a flipduel replay (its first line must be \"flipduel-replay 1\")"},
+        {"another game's version",
+         replaced(text.find("version ") + 8, text.find('\n', 18) - text.find("version ") - 8, "9.9.9"), 2,
+         "recorded by flipduel 9.9.9, this is flipduel "},
+        {"a header line missing", replaced(touchpath, text.find('\n', touchpath) + 1 - touchpath, ""),
+         lineAt(touchpath), "expected the touchpath line, got \"save\""},
+        {"cut short before its end", text.substr(0, end), lineAt(end),
+         "the file ends before its end line (cut short?)"},
+        {"cut inside its last line", text.substr(0, text.size() - 3), lineAt(end),
+         "the last line has no line end (the file was cut short?)"},
+        {"an unknown input event", replaced(button, 8, " buttom "), lineAt(button),
+         "unknown input event \"buttom\" (touches, mouse, button, touchpath, random, timescale or screen)"},
+        {"a button held as 2", replaced(text.find('\n', button) - 1, 1, "2"), lineAt(button),
+         "expected held (0 or 1), got 2"},
+        {"a tick's hash changed", replaced(firstHashes + 9, 4, "zzzz"), lineAt(firstHashes),
+         "tick 1's hash \"zzzz\" is not 4 hex digits"},
+        {"a line's hash changed",
+         replaced(text.find(' ', firstHashes + 9) + 1, 1,
+                  text[text.find(' ', firstHashes + 9) + 1] == '0' ? "1" : "0"),
+         lineAt(firstHashes), "the line's hash does not match tick 64's"},
+        {"a hashes line left out",
+         replaced(secondHashes, text.find('\n', secondHashes) + 1 - secondHashes, ""),
+         lineAt(thirdHashes) - 1, "hashes from tick 129, but the last line ended at tick 64"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fault);
+        const fs::path file = m_Folder / "bad.replay";
+        WriteFile(file, row.text);
+        const Outcome outcome = Replay(file);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_THAT(outcome.err, ::testing::StartsWith("flipduel: " + file.string() + ":" +
+                                                       std::to_string(row.line) + ": " + row.says));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+    const Outcome missing = Replay(m_Folder / "nowhere.replay");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "flipduel: " + (m_Folder / "nowhere.replay").string() + ": no such replay file\n");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/WindowRun.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing_support::IsOnPath;
+using testing_support::WindowRun;
+
+// A short random-bot match (Hard ends it soon), in real time when replayed in the window.
+constexpr const char* kMatch = "--autoplay=random --level Hard --seed 5 --matches 1";
+
+std::vector<std::string> HashLines(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::regex line(
+        R"((match \d+ hash [0-9a-f]{16} at tick \d+|state hash [0-9a-f]{16} after \d+ ticks)\n)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
+        lines.push_back((*it)[1]);
+    return lines;
+}
+
+// The window and a headless run reach the same states from the same input: a headless
+// recording replays in the window, and a window recording replays headless, hash for hash.
+TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) {
+    if (!IsOnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const WindowRun run("flipduel-replay-", WindowRun::FirstDisplay(5000) + 1);
+    const fs::path& dir = run.folder();
+    const std::string data = " --data-dir " + WindowRun::Quoted(dir / "data");
+    const fs::path headless = dir / "headless.replay";
+    const fs::path windowed = dir / "window.replay";
+
+    const WindowRun::Outcome recordedHeadless =
+        run.Run(std::string("--headless ") + kMatch + data + " --record " + WindowRun::Quoted(headless));
+    ASSERT_EQ(recordedHeadless.exitCode, 0) << recordedHeadless.output;
+    const WindowRun::Outcome replayedInWindow = run.Run("--replay " + WindowRun::Quoted(headless) + data);
+    ASSERT_EQ(replayedInWindow.exitCode, 0) << replayedInWindow.output;
+    EXPECT_THAT(replayedInWindow.output, HasSubstr("replay: the same state as recorded after each of "));
+    ASSERT_EQ(HashLines(recordedHeadless.output).size(), 2u) << recordedHeadless.output;
+    EXPECT_EQ(HashLines(replayedInWindow.output), HashLines(recordedHeadless.output));
+
+    const WindowRun::Outcome recordedInWindow =
+        run.Run(std::string(kMatch) + data + " --record " + WindowRun::Quoted(windowed));
+    ASSERT_EQ(recordedInWindow.exitCode, 0) << recordedInWindow.output;
+    const WindowRun::Outcome replayedHeadless =
+        run.Run("--headless --replay " + WindowRun::Quoted(windowed) + data);
+    ASSERT_EQ(replayedHeadless.exitCode, 0) << replayedHeadless.output;
+    EXPECT_EQ(HashLines(replayedHeadless.output), HashLines(recordedInWindow.output));
+    // The bot itself plays the same match in either: the frame loop and the drawing change nothing.
+    EXPECT_EQ(HashLines(recordedInWindow.output), HashLines(recordedHeadless.output));
+    fs::remove_all(dir);
+}
+
+}  // namespace
