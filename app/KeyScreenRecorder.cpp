@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/battle/BottleController.h"
 #include "game/input/ButtonController.h"
 
@@ -81,7 +81,8 @@ bool KeyScreenRecorder::Holds(int moment) {
                    gauge->CurrState() == game::UIPowerGauge::State::TouchDown;
         }
         case 3:
-            return state == MainState::Battle && bottle != nullptr && bottle->CurrState() == BottleState::Throw;
+            return state == MainState::Battle && bottle != nullptr &&
+                   bottle->CurrState() == BottleState::Throw;
         case 4: {
             // Down on the table: the bottle has left its flight, the thrower not yet its reaction.
             using CharaState = game::CharaController::State;

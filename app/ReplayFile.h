@@ -10,8 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Rect.h"
 #include "engine/input/Touch.h"
-#include "engine/ui/Rect.h"
 
 namespace app {
 

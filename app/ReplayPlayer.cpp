@@ -5,9 +5,9 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Screen.h"
 
 namespace app {
 

@@ -32,7 +32,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/AsyncAudioBackend.h"
 #include "engine/platform/SdlWindowBackend.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/gl/GlRenderer.h"
 #include "game/framework/Startup.h"
 
 namespace app {

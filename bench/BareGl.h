@@ -4,7 +4,7 @@
 // a shader program built with nothing but whether it links.
 #include <SDL.h>
 
-#include "engine/render/gl/GlFunctions.h"
+#include "engine/platform/gl/GlFunctions.h"
 
 namespace bare_gl {
 

@@ -19,7 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/fx/ParticleSubsystem.h"
 #include "engine/platform/SdlWindowBackend.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/gl/GlRenderer.h"
 
 namespace {
 

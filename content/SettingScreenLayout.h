@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/input/ButtonController.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace content {
 

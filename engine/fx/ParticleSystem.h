@@ -7,8 +7,8 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 #include "engine/fx/Gradient.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 

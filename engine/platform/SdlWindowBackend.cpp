@@ -10,7 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
-#include "engine/render/gl/GlFunctions.h"
+#include "engine/platform/gl/GlFunctions.h"
 
 namespace engine {
 

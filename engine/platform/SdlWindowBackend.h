@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Screen.h"
 #include "engine/input/PointerEventQueue.h"
-#include "engine/ui/Rect.h"
-#include "engine/ui/Screen.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 

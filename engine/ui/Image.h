@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/Rect.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Rect.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 

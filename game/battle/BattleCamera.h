@@ -6,9 +6,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/BottleController.h"
 #include "game/battle/CharaController.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/ObjectTemplate.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace content {
 class ParameterAssets;

@@ -6,10 +6,10 @@
 #include "engine/core/Action.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Screen.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/EffectManager.h"
 

@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include "engine/render/gl/GlFunctions.h"
+#include "engine/platform/gl/GlFunctions.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -6,8 +6,8 @@
 
 #include "GlTestWindow.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Screen.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "app/AutoplayBot.h"
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSubsystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,7 +19,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/battle/Bottle.h"
 #include "integration/GameWorld.h"
 

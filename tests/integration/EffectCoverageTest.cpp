@@ -7,10 +7,10 @@
 
 #include "app/AutoplayBot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSubsystem.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Screen.h"
 #include "game/battle/Bottle.h"
 #include "integration/GameWorld.h"
 

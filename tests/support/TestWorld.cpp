@@ -3,9 +3,9 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Screen.h"
 
 namespace testing_support {
 

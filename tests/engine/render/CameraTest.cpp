@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Screen.h"
 #include "support/TestWorld.h"
 
 namespace {

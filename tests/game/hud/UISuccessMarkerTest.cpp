@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/hud/HudTestScene.h"

@@ -8,11 +8,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/render/UiVertex.h"
-#include "engine/render/gl/GlHandle.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlTextCache.h"
+#include "engine/platform/gl/GlHandle.h"
+#include "engine/platform/gl/GlProgram.h"
+#include "engine/platform/gl/GlTextCache.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiVertex.h"
 
 namespace engine {
 

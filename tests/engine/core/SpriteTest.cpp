@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/render/gl/GlHandle.h"
+#include "engine/platform/gl/GlHandle.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

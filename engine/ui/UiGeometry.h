@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/UiVertex.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiVertex.h"
 
 namespace engine {
 

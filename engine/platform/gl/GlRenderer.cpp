@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/gl/GlRenderer.h"
 
 #include <stb_image_write.h>
 
@@ -13,16 +13,16 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/fx/ParticleSubsystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/UiGeometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace engine {
 

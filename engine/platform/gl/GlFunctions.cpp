@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlFunctions.h"
+#include "engine/platform/gl/GlFunctions.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlProgram.h"
+#include "engine/platform/gl/GlProgram.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlTextCache.h"
+#include "engine/platform/gl/GlTextCache.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/render/gl/GlFunctions.h"
+#include "engine/platform/gl/GlFunctions.h"
 
 namespace engine {
 

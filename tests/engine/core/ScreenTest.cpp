@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/render/gl/GlHandle.h"
+#include "engine/platform/gl/GlHandle.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 #include <stdexcept>
