@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/ui/Canvas.h"
-
 namespace engine {
 
 void Screen::SetResolution(int width, int height) {
@@ -16,7 +14,7 @@ void Screen::SetResolution(int width, int height) {
     s_Width = width;
     s_Height = height;
     s_SafeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-    Canvas::RefreshAll();
+    ++s_ResolutionVersion;
 }
 
 void Screen::SetSafeArea(const Rect& area) {

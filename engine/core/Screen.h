@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Rect.h"
 
 namespace engine {
@@ -16,7 +18,9 @@ enum class DeviceOrientation {
 };
 
 // The display: resolution in pixels, the safe area clear of cut-outs (origin bottom-left),
-// orientation and pixel density. Set by the backend, or by a test; canvases follow at once.
+// orientation and pixel density. Set by the backend, or by a test. What is laid out over the
+// screen compares resolutionVersion() with the one it laid itself out for, so the screen needs to
+// know nothing of it.
 class Screen {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -30,6 +34,8 @@ public:
     [[nodiscard]] static DeviceOrientation orientation() noexcept { return s_Orientation; }
     // Dots per inch; 0 when unknown.
     [[nodiscard]] static float dpi() noexcept { return s_Dpi; }
+    // Changes whenever SetResolution (or Reset) runs.
+    [[nodiscard]] static std::uint64_t resolutionVersion() noexcept { return s_ResolutionVersion; }
 
     // Both sizes must be positive (std::invalid_argument otherwise). The safe area becomes the
     // whole screen; set it afterwards for a screen with cut-outs.
@@ -49,6 +55,7 @@ private:
                                   static_cast<float>(kDefaultHeight)};
     static inline DeviceOrientation s_Orientation = DeviceOrientation::Unknown;
     static inline float s_Dpi = 0.0f;
+    static inline std::uint64_t s_ResolutionVersion = 0;
 };
 
 }  // namespace engine

@@ -100,7 +100,13 @@ float Canvas::ComputeScaleFactor() const {
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, m_Match));
 }
 
+float Canvas::scaleFactor() const {
+    return m_ScreenVersion == Screen::resolutionVersion() ? m_ScaleFactor : ComputeScaleFactor();
+}
+
 void Canvas::Refresh() {
+    // First, so that the layout below, which reads the root's rectangle, does not refresh again.
+    m_ScreenVersion = Screen::resolutionVersion();
     m_ScaleFactor = ComputeScaleFactor();
     RectTransform* rt = rectTransform();
     if (rt == nullptr || !isActiveAndEnabled()) return;
@@ -118,12 +124,16 @@ void Canvas::Refresh() {
             camera->orthographic()
                 ? 2.0f * camera->orthographicSize()
                 : 2.0f * m_PlaneDistance * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
-        rt->DriveAsCanvasRoot(size, view.position() + view.forward() * m_PlaneDistance, view.rotation(),
-                              viewHeight / size.y);
+        rt->DriveAsCanvasRoot(*this, size, view.position() + view.forward() * m_PlaneDistance,
+                              view.rotation(), viewHeight / size.y);
     } else {
-        rt->DriveAsCanvasRoot(size, Vector3(width * 0.5f, height * 0.5f, 0.0f), Quaternion(1, 0, 0, 0),
+        rt->DriveAsCanvasRoot(*this, size, Vector3(width * 0.5f, height * 0.5f, 0.0f), Quaternion(1, 0, 0, 0),
                               m_ScaleFactor);
     }
+}
+
+void Canvas::FollowScreen() {
+    if (m_ScreenVersion != Screen::resolutionVersion()) Refresh();
 }
 
 void Canvas::RefreshAll() {

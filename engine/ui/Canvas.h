@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -20,9 +21,10 @@ class RectTransform;
 // sorts. Root canvases with a higher sortingOrder are drawn on top (and hit first); among equal
 // orders the newer canvas is on top.
 //
-// Layout follows the screen at once (Screen's setters refresh every canvas) and follows the
-// camera whenever Refresh runs: on enabling, on any setter, and in the EventSystem's PreUpdate
-// and LateUpdate.
+// Layout follows the screen's resolution at once: the canvas keeps the screen's resolutionVersion
+// it laid out for, and its scale factor or any rectangle below it read after a change lays it out
+// again first. It follows the camera whenever Refresh runs: on enabling, on any setter, and in the
+// EventSystem's PreUpdate and LateUpdate.
 class Canvas final : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -51,8 +53,8 @@ public:
     // The factor used in ConstantPixelSize mode; must be positive.
     void SetConstantScaleFactor(float factor);
 
-    // Screen pixels per canvas unit, as of the last refresh.
-    [[nodiscard]] float scaleFactor() const noexcept { return m_ScaleFactor; }
+    // Screen pixels per canvas unit.
+    [[nodiscard]] float scaleFactor() const;
     // The area the canvas covers, in screen pixels.
     [[nodiscard]] Rect pixelRect() const noexcept;
 
@@ -63,6 +65,8 @@ public:
 
     // Re-lays the canvas over the screen and in front of its camera.
     void Refresh();
+    // Refreshes when the screen's resolution changed since the last refresh.
+    void FollowScreen();
     static void RefreshAll();
     // The enabled root canvases, top-most first. Fills a caller's buffer so that it can be reused.
     static void GetRootCanvasesTopFirst(std::vector<Canvas*>& out);
@@ -85,6 +89,8 @@ private:
     float m_Match = 0.0f;
     float m_ConstantScaleFactor = 1.0f;
     float m_ScaleFactor = 1.0f;
+    // The screen's resolutionVersion at the last refresh.
+    std::uint64_t m_ScreenVersion = 0;
 
     // Enabled canvases in creation order.
     static inline std::vector<Canvas*> s_Enabled;

@@ -108,6 +108,9 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+    if (m_DrivenByCanvas) {
+        if (Canvas* canvas = m_DrivingCanvas.Get()) canvas->FollowScreen();
+    }
     const Vector2 size = ParentRect().size() * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
     return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
 }
@@ -119,8 +122,8 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    std::array<Vector3, 4> corners = GetLocalCorners();  // first: it may lay the canvas out again
     const Matrix4x4 toWorld = localToWorldMatrix();
-    std::array<Vector3, 4> corners = GetLocalCorners();
     for (Vector3& c : corners) c = Vector3(toWorld * Vector4(c, 1.0f));
     return corners;
 }
@@ -183,11 +186,12 @@ void RectTransform::OnTransformChanged() {
     }
 }
 
-void RectTransform::DriveAsCanvasRoot(Vector2 size, const Vector3& worldPosition,
+void RectTransform::DriveAsCanvasRoot(Canvas& canvas, Vector2 size, const Vector3& worldPosition,
                                       const Quaternion& worldRotation, float scale) {
     LayoutScope scope;
     const bool relayout = !m_DrivenByCanvas || m_SizeDelta != size || m_Pivot != Vector2(0.5f);
     m_DrivenByCanvas = true;
+    m_DrivingCanvas = &canvas;
     m_AnchorMin = m_AnchorMax = Vector2(0.0f);
     m_Pivot = Vector2(0.5f);
     m_AnchoredPosition = Vector2(0.0f);
@@ -206,6 +210,7 @@ void RectTransform::DriveAsCanvasRoot(Vector2 size, const Vector3& worldPosition
 
 void RectTransform::ReleaseCanvasDrive() {
     m_DrivenByCanvas = false;
+    m_DrivingCanvas = nullptr;
     m_LayoutParent = parent();
     m_LaidOutPosition = Vector2(localPosition());
     m_AnchoredPosition = m_LaidOutPosition - AnchorReference();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -70,7 +71,8 @@ private:
     void ApplyLayout(bool children);
     void ApplyChildrenLayout();
     // A root canvas places its own rectangle over the screen.
-    void DriveAsCanvasRoot(Vector2 size, const Vector3& position, const Quaternion& rotation, float scale);
+    void DriveAsCanvasRoot(Canvas& canvas, Vector2 size, const Vector3& position, const Quaternion& rotation,
+                           float scale);
     // Back to an ordinary element, keeping where the canvas left it.
     void ReleaseCanvasDrive();
 
@@ -83,6 +85,8 @@ private:
     Vector2 m_LaidOutPosition{0.0f};
     const Transform* m_LayoutParent = nullptr;
     bool m_DrivenByCanvas = false;
+    // The canvas driving this rectangle, asked to catch up with the screen before it is read.
+    Ref<Canvas> m_DrivingCanvas;
 };
 
 }  // namespace engine
