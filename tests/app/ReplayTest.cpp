@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessProgram.h"
 #include "app/ReplayFile.h"
+#include "platform/WindowRun.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -25,40 +24,9 @@ using testing_support::FreshTempFolder;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const fs::path& path) {
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-// The program headless with these arguments (already quoted), its data in `folder`/data.
-Outcome RunProgram(const fs::path& folder, const std::string& arguments) {
-    const fs::path out = folder / "out.txt";
-    const fs::path err = folder / "err.txt";
-    const std::string command = Quoted(FLIPDUEL_EXECUTABLE) + " --headless --data-dir " +
-                                Quoted(folder / "data") + " " + arguments + " > " + Quoted(out) + " 2> " +
-                                Quoted(err);
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-}
-
-// The hash lines a recording or replay prints: one per match and the last state.
-std::vector<std::string> HashLines(const std::string& output) {
-    std::vector<std::string> lines;
-    const std::regex line(
-        R"((match \d+ hash [0-9a-f]{16} at tick \d+|state hash [0-9a-f]{16} after \d+ ticks)\n)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-         ++it)
-        lines.push_back((*it)[1]);
-    return lines;
-}
+using Outcome = testing_support::HeadlessProgram::Outcome;
+using testing_support::ReplayHashLines;
+using testing_support::WindowRun;
 
 // One recorded random-bot match (Hard, so that it is short) in a folder of its own, with a
 // copy of the shipped assets to change.
@@ -69,8 +37,9 @@ protected:
     void SetUp() override {
         m_Folder = FreshTempFolder("flipduel-replay");
         fs::copy(FLIPDUEL_ASSET_DIR, m_Folder / "assets", fs::copy_options::recursive);
-        m_Recorded = RunProgram(m_Folder, std::string(kMatch) + " --assets " + Quoted(assets()) +
-                                              " --record " + Quoted(recording()));
+        m_Recorded = testing_support::HeadlessProgram::Run(
+            m_Folder, std::string(kMatch) + " --assets " + WindowRun::Quoted(assets()) + " --record " +
+                          WindowRun::Quoted(recording()));
         ASSERT_EQ(m_Recorded.exitCode, 0) << m_Recorded.err;
     }
     void TearDown() override { fs::remove_all(m_Folder); }
@@ -78,7 +47,9 @@ protected:
     [[nodiscard]] fs::path assets() const { return m_Folder / "assets"; }
     [[nodiscard]] fs::path recording() const { return m_Folder / "match.replay"; }
     [[nodiscard]] Outcome Replay(const fs::path& file, const std::string& more = "") const {
-        return RunProgram(m_Folder, "--assets " + Quoted(assets()) + " --replay " + Quoted(file) + more);
+        return testing_support::HeadlessProgram::Run(
+            m_Folder,
+            "--assets " + WindowRun::Quoted(assets()) + " --replay " + WindowRun::Quoted(file) + more);
     }
     // The recording with one line replaced by what `edit` makes of it (lines count from 1).
     [[nodiscard]] fs::path Edited(int lineNumber,
@@ -98,7 +69,7 @@ protected:
 };
 
 TEST_F(ReplayTest, ARecordedMatchReplaysWithTheSameHashes) {
-    const std::vector<std::string> recorded = HashLines(m_Recorded.out);
+    const std::vector<std::string> recorded = ReplayHashLines(m_Recorded.out);
     ASSERT_EQ(recorded.size(), 2u) << m_Recorded.out;
     EXPECT_THAT(m_Recorded.out, HasSubstr("recorded: " + recording().string()));
     // A small file: a minute of play is some tens of kilobytes.
@@ -107,7 +78,7 @@ TEST_F(ReplayTest, ARecordedMatchReplaysWithTheSameHashes) {
     const std::vector<std::string> dataBefore = testing_support::FolderEntries(m_Folder / "data");
     const Outcome replayed = Replay(recording());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(HashLines(replayed.out), recorded);
+    EXPECT_EQ(ReplayHashLines(replayed.out), recorded);
     EXPECT_THAT(replayed.out, HasSubstr("replay: the same state as recorded after each of "));
     // The match line itself comes out the same, though no bot played.
     const std::regex matchLine(R"(match 1: [^\n]*\n)");
@@ -137,7 +108,7 @@ TEST_F(ReplayTest, AReplayOnChangedAssetsIsRefusedUnlessAskedAnyway) {
     const Outcome anyway = Replay(recording(), " --replay-anyway");
     EXPECT_EQ(anyway.exitCode, 0) << anyway.err;
     EXPECT_THAT(anyway.err, HasSubstr("GameLevelDesignParam.json differs from the recording's"));
-    EXPECT_EQ(HashLines(anyway.out), HashLines(m_Recorded.out));
+    EXPECT_EQ(ReplayHashLines(anyway.out), ReplayHashLines(m_Recorded.out));
 }
 
 // The first throw's release moved one tick earlier: the cursor stops a tick sooner, and the

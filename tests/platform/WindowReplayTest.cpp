@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/HeadlessProgram.h"
 #include "platform/WindowRun.h"
 #include "support/TestFiles.h"
 
@@ -14,20 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing_support::IsOnPath;
+using testing_support::ReplayHashLines;
 using testing_support::WindowRun;
 
 // A short random-bot match (Hard ends it soon), in real time when replayed in the window.
 constexpr const char* kMatch = "--autoplay=random --level Hard --seed 5 --matches 1";
-
-std::vector<std::string> HashLines(const std::string& output) {
-    std::vector<std::string> lines;
-    const std::regex line(
-        R"((match \d+ hash [0-9a-f]{16} at tick \d+|state hash [0-9a-f]{16} after \d+ ticks)\n)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-         ++it)
-        lines.push_back((*it)[1]);
-    return lines;
-}
 
 // The window and a headless run reach the same states from the same input: a headless
 // recording replays in the window, and a window recording replays headless, hash for hash.
@@ -45,8 +36,8 @@ TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) 
     const WindowRun::Outcome replayedInWindow = run.Run("--replay " + WindowRun::Quoted(headless) + data);
     ASSERT_EQ(replayedInWindow.exitCode, 0) << replayedInWindow.output;
     EXPECT_THAT(replayedInWindow.output, HasSubstr("replay: the same state as recorded after each of "));
-    ASSERT_EQ(HashLines(recordedHeadless.output).size(), 2u) << recordedHeadless.output;
-    EXPECT_EQ(HashLines(replayedInWindow.output), HashLines(recordedHeadless.output));
+    ASSERT_EQ(ReplayHashLines(recordedHeadless.output).size(), 2u) << recordedHeadless.output;
+    EXPECT_EQ(ReplayHashLines(replayedInWindow.output), ReplayHashLines(recordedHeadless.output));
 
     const WindowRun::Outcome recordedInWindow =
         run.Run(std::string(kMatch) + data + " --record " + WindowRun::Quoted(windowed));
@@ -54,9 +45,9 @@ TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) 
     const WindowRun::Outcome replayedHeadless =
         run.Run("--headless --replay " + WindowRun::Quoted(windowed) + data);
     ASSERT_EQ(replayedHeadless.exitCode, 0) << replayedHeadless.output;
-    EXPECT_EQ(HashLines(replayedHeadless.output), HashLines(recordedInWindow.output));
+    EXPECT_EQ(ReplayHashLines(replayedHeadless.output), ReplayHashLines(recordedInWindow.output));
     // The bot itself plays the same match in either: the frame loop and the drawing change nothing.
-    EXPECT_EQ(HashLines(recordedInWindow.output), HashLines(recordedHeadless.output));
+    EXPECT_EQ(ReplayHashLines(recordedInWindow.output), ReplayHashLines(recordedHeadless.output));
     fs::remove_all(dir);
 }
 
