@@ -17,6 +17,7 @@
 #include "app/KeyScreenRecorder.h"
 #include "app/MatchReporter.h"
 #include "app/ReplaySession.h"
+#include "app/TuningPanel.h"
 #include "app/WindowFrameLoop.h"
 #include "content/GameSounds.h"
 #include "content/HudSprites.h"
@@ -85,6 +86,9 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     content::RegisterGameSounds(sounds.get());
     content::ParameterAssets* assets = LoadContent(options, err, &pictures);
     if (assets == nullptr) return 1;
+    content::ParameterTuning* tuning = WatchAssets(runtime, *assets, err);
+    if (tuning == nullptr) return 1;
+    runtime.AddSubsystem<TuningPanel>(*window, *renderer, *tuning).SetOpen(options.tuningPanel);
     game::StartupAccess::Initialize();
     // A replay hides and shows the game as its recording did, whatever the window does.
     std::unique_ptr<ReplaySession> inMemory;

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libgl-dev zlib1g-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
+  libimgui-dev fonts-ipafont-gothic  # the tuning panel (F1) and its Japanese labels
   xvfb xauth libgl1-mesa-dri libegl1 libgles2
   python3-jsonschema  # the tests check the assets against their schemas with it
   "$@"

@@ -142,6 +142,8 @@ bool SdlWindowBackend::PumpEvents() {
 }
 
 void SdlWindowBackend::HandleEvent(const SDL_Event& event, bool& open) {
+    const bool taken = m_EventFilter && m_EventFilter(event);
+    if (taken && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) return;
     switch (event.type) {
         case SDL_QUIT:
             open = false;

@@ -48,6 +48,9 @@ public:
     using VisibilityCallback = std::function<void(bool isGameShown)>;
     // Hears F1 to F12 (but F11) pressed, by number.
     using FunctionKeyCallback = std::function<void(int number)>;
+    // Sees each event before the game does; true keeps a pointer or key event from the game (an
+    // overlay has it). Window events reach the window whatever it answers.
+    using EventFilter = std::function<bool(const SDL_Event& event)>;
 
     // Throws std::runtime_error when SDL, the window or every GL context fails.
     explicit SdlWindowBackend(const Options& options);
@@ -65,6 +68,9 @@ public:
     [[nodiscard]] bool fullscreen() const noexcept { return m_Fullscreen; }
     void SetVisibilityCallback(VisibilityCallback callback) { m_OnVisibility = std::move(callback); }
     void SetFunctionKeyCallback(FunctionKeyCallback callback) { m_OnFunctionKey = std::move(callback); }
+    void SetEventFilter(EventFilter filter) { m_EventFilter = std::move(filter); }
+    // The GL context (SDL_GLContext), for what draws into it beside the renderer.
+    [[nodiscard]] void* glContext() const noexcept { return m_Context.get(); }
     [[nodiscard]] bool isGameShown() const noexcept { return m_Shown && m_Focused; }
 
     [[nodiscard]] bool isGles() const noexcept { return m_Gles; }
@@ -106,6 +112,7 @@ private:
     PointerEventQueue m_Pointers;
     VisibilityCallback m_OnVisibility;
     FunctionKeyCallback m_OnFunctionKey;
+    EventFilter m_EventFilter;
     bool m_Gles = false;
     bool m_Fullscreen = false;
     bool m_SimulateNotch = false;

@@ -9,15 +9,15 @@
 
 namespace testing_support {
 
-// The shipped parameter assets copied into a fresh folder that a test may rewrite; when it goes,
+// The shipped parameter assets (and their schemas) copied into a fresh folder that a test may rewrite; when it goes,
 // the shared set gets the shipped values back, whatever the test made of them.
 class AssetFolderCopy {
 public:
     AssetFolderCopy(const std::string& name, content::ParameterAssets& live)
         : m_Folder(FreshTempFolder(name)), m_Live(live) {
-        for (const char* file : shipped::kFiles) {
-            std::filesystem::copy_file(content::ParameterAssets::DefaultDirectory() / file, m_Folder / file);
-        }
+        const std::filesystem::path from = content::ParameterAssets::DefaultDirectory();
+        for (const char* file : shipped::kFiles) std::filesystem::copy_file(from / file, m_Folder / file);
+        std::filesystem::copy(from / "schema", m_Folder / "schema");
     }
     ~AssetFolderCopy() {
         const content::ParameterAssets original(content::ParameterAssets::DefaultDirectory());
