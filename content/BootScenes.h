@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/scenes/BootOptionParam.h"
+
 namespace content {
 
-inline constexpr const char* kBootSceneName = "Boot";
-inline constexpr const char* kDebugSceneName = "Debug";
+using game::kBootSceneName;
+using game::kDebugSceneName;
 
 // The two entry scenes: "Boot" (the release entry, which also starts the analytics services)
 // and "Debug" (forwards at once, reporting nothing). Building either needs the shared parameter

@@ -15,10 +15,6 @@
 #include "game/input/TouchParam.h"
 #include "game/scenes/BootOptionParam.h"
 
-namespace engine {
-class AssetReader;
-}
-
 namespace content {
 
 // The shipped parameter assets: the rule book, the motion parameters, the sound and effect
@@ -30,8 +26,9 @@ namespace content {
 // The tables name their clips and templates, which are looked up while loading: register the
 // content (content::RegisterContent) before the first load.
 //
-// Loading validates what the game relies on; an invalid asset throws engine::AssetError with one
-// line "<file>: <field>: <rule>", which stops start-up.
+// Each asset's reader sits with its class (game::MotionParam::Read, ...) and validates what the
+// game relies on; an invalid asset throws engine::AssetError with one line
+// "<file>: <field>: <rule>", which stops start-up.
 class ParameterAssets {
 public:
     static constexpr const char* kGameLevelDesignParamFile = "GameLevelDesignParam.json";
@@ -84,40 +81,7 @@ public:
     // What was loaded, one line per file, for the app's self-check.
     [[nodiscard]] std::string Summary() const;
 
-    // Each asset read from its JSON text, with the same checks as a folder's load; `file` names it
-    // in the error. `keyCount`, when given, receives the number of the file's own keys. Names of
-    // models, sprites, clips and templates resolve against the registered content (see above).
-    [[nodiscard]] static game::GameLevelDesignParam ReadGameLevelDesignParam(std::string_view text,
-                                                                             const std::string& file,
-                                                                             int* keyCount = nullptr);
-    [[nodiscard]] static game::MotionParam ReadMotionParam(std::string_view text, const std::string& file,
-                                                           int* keyCount = nullptr);
-    [[nodiscard]] static game::SEParam ReadSEParam(std::string_view text, const std::string& file,
-                                                   int* keyCount = nullptr);
-    [[nodiscard]] static game::EffectParam ReadEffectParam(std::string_view text, const std::string& file,
-                                                           int* keyCount = nullptr);
-    [[nodiscard]] static game::TouchParam ReadTouchParam(std::string_view text, const std::string& file,
-                                                         int* keyCount = nullptr);
-    [[nodiscard]] static game::BootOptionParam ReadBootOptionParam(std::string_view text,
-                                                                   const std::string& file,
-                                                                   int* keyCount = nullptr);
-    // The gauge's tables are indexed like the rule book's bottle types and water volumes.
-    [[nodiscard]] static game::PowerGaugeParam ReadPowerGaugeParam(std::string_view text,
-                                                                   const std::string& file,
-                                                                   const game::GameLevelDesignParam& rules,
-                                                                   int* keyCount = nullptr);
-
 private:
-    static void ReadEnemyLevel(engine::AssetReader& reader,
-                               game::GameLevelDesignParam::EnemyLevelParam& level);
-    static void ReadBottle(engine::AssetReader& reader, game::GameLevelDesignParam::BottleParam& bottle);
-    static void ReadWaterVolume(engine::AssetReader& reader,
-                                game::GameLevelDesignParam::WaterVolumeParam& water);
-    static void ReadNeedPower(engine::AssetReader& reader,
-                              game::GameLevelDesignParam::WaterVolumeParam::NeedPower& power);
-    static void Validate(engine::AssetReader& reader, const game::GameLevelDesignParam& param);
-    static void ReadSEData(engine::AssetReader& reader, game::SEParam::SEData& data);
-    static void ReadEffectData(engine::AssetReader& reader, game::EffectParam::EffectData& data);
     static std::unique_ptr<ParameterAssets>& SharedSlot();
 
     std::filesystem::path m_Directory;

@@ -6,8 +6,10 @@
 #include "content/AssetJsonWriter.h"
 #include "content/GameSettingScene.h"
 #include "content/MainGameScene.h"
+#include "content/RegisteredAssetNames.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ReadAsset.h"
 #include "engine/core/Runtime.h"
 #include "game/data/AtomicFileWrite.h"
 #include "game/data/FileSystem.h"
@@ -31,8 +33,15 @@ using Id = ParameterTuning::Id;
 using Timing = ParameterTuning::Timing;
 
 ParameterTuning::Asset MakeAsset(Id id, const char* file, Timing timing) {
-    ParameterTuning::Asset asset{.id = id, .file = file, .timing = timing, .document = {}, .liveText = {},
-                                 .savedText = {}, .message = {}, .refusedOnDisk = false, .pending = false};
+    ParameterTuning::Asset asset{.id = id,
+                                 .file = file,
+                                 .timing = timing,
+                                 .document = {},
+                                 .liveText = {},
+                                 .savedText = {},
+                                 .message = {},
+                                 .refusedOnDisk = false,
+                                 .pending = false};
     return asset;
 }
 
@@ -70,32 +79,35 @@ void ParameterTuning::Validate(Asset& asset, const std::string& text) {
     const std::string file = FilePath(asset);
     Pending& pending = *m_Pending;
     const Asset& gaugeAsset = this->asset(Id::Gauge);
+    const RegisteredAssetNames names;
+    using engine::ReadAsset;
     switch (asset.id) {
         case Id::Rules: {
-            game::GameLevelDesignParam rules = ParameterAssets::ReadGameLevelDesignParam(text, file);
+            auto rules = ReadAsset<game::GameLevelDesignParam>(text, file, names);
             // The gauge's table is indexed by the rule book's bottles and volumes: the one in use
             // (or waiting) must still fit.
-            static_cast<void>(ParameterAssets::ReadPowerGaugeParam(gaugeAsset.liveText, FilePath(gaugeAsset), rules));
+            static_cast<void>(
+                ReadAsset<game::PowerGaugeParam>(gaugeAsset.liveText, FilePath(gaugeAsset), rules));
             pending.rules = std::move(rules);
             break;
         }
         case Id::Motion:
-            pending.motion = ParameterAssets::ReadMotionParam(text, file);
+            pending.motion = ReadAsset<game::MotionParam>(text, file);
             break;
         case Id::SE:
-            pending.se = ParameterAssets::ReadSEParam(text, file);
+            pending.se = ReadAsset<game::SEParam>(text, file, names);
             break;
         case Id::Effect:
-            pending.effect = ParameterAssets::ReadEffectParam(text, file);
+            pending.effect = ReadAsset<game::EffectParam>(text, file, names);
             break;
         case Id::Touch:
-            pending.touch = ParameterAssets::ReadTouchParam(text, file);
+            pending.touch = ReadAsset<game::TouchParam>(text, file);
             break;
         case Id::Boot:
-            pending.boot = ParameterAssets::ReadBootOptionParam(text, file);
+            pending.boot = ReadAsset<game::BootOptionParam>(text, file);
             break;
         case Id::Gauge:
-            pending.gauge = ParameterAssets::ReadPowerGaugeParam(
+            pending.gauge = ReadAsset<game::PowerGaugeParam>(
                 text, file, pending.rules ? *pending.rules : m_Live.gameLevelDesignParam());
             break;
     }
@@ -214,7 +226,8 @@ void ParameterTuning::ApplyDue() {
         // The setting screen lists the rule book's entries as they were when it was built.
         if (engine::Runtime::HasCurrent()) {
             engine::SceneManager& scenes = engine::Runtime::Current().sceneManager();
-            if (scenes.GetActiveScene().name() == kGameSettingSceneName) scenes.LoadScene(kGameSettingSceneName);
+            if (scenes.GetActiveScene().name() == kGameSettingSceneName)
+                scenes.LoadScene(kGameSettingSceneName);
         }
     }
     if (!pending.rules) take(Id::Gauge, pending.gauge);

@@ -1,5 +1,6 @@
 // The effect table, whose templates are looked up by name.
 #include "content/ParameterAssets.h"
+#include "content/RegisteredAssetNames.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -11,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using content::ParameterAssets;
     const char* file = ParameterAssets::kEffectParamFile;
     fuzz_support::FuzzAsset(
-        file, [&] { return ParameterAssets::ReadEffectParam(fuzz_support::AsText(data, size), file); },
+        file,
+        [&] {
+            return engine::ReadAsset<game::EffectParam>(fuzz_support::AsText(data, size), file,
+                                                        content::RegisteredAssetNames{});
+        },
         [](const game::EffectParam& effects) {
             // Playing an effect instantiates its template.
             for (const auto& effect : effects.Effects()) {

@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "content/ParameterAssets.h"
+#include "content/RegisteredAssetNames.h"
 #include "engine/core/Runtime.h"
 
 namespace fuzz_support {
@@ -24,8 +25,8 @@ const game::GameLevelDesignParam& ShippedRules() {
     static const game::GameLevelDesignParam rules = [] {
         const std::filesystem::path file = content::ParameterAssets::DefaultDirectory() /
                                            content::ParameterAssets::kGameLevelDesignParamFile;
-        return content::ParameterAssets::ReadGameLevelDesignParam(engine::AssetReader::ReadText(file),
-                                                                  file.string());
+        return engine::ReadAsset<game::GameLevelDesignParam>(engine::AssetReader::ReadText(file),
+                                                             file.string(), content::RegisteredAssetNames{});
     }();
     return rules;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/AssetReader.h"
+#include "engine/core/ReadAsset.h"
 #include "game/data/GameLevelDesignParam.h"
 
 // What the fuzz targets share: the content the loaders resolve names against, and the rules every

@@ -1,5 +1,6 @@
 // The rule book.
 #include "content/ParameterAssets.h"
+#include "content/RegisteredAssetNames.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = ParameterAssets::kGameLevelDesignParamFile;
     fuzz_support::FuzzAsset(
         file,
-        [&] { return ParameterAssets::ReadGameLevelDesignParam(fuzz_support::AsText(data, size), file); },
+        [&] {
+            return engine::ReadAsset<game::GameLevelDesignParam>(fuzz_support::AsText(data, size), file,
+                                                                 content::RegisteredAssetNames{});
+        },
         [](const game::GameLevelDesignParam& rules) {
             // The setting screen and the match index these lists without checking.
             Require(

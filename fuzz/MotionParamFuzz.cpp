@@ -6,6 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using content::ParameterAssets;
     const char* file = ParameterAssets::kMotionParamFile;
     fuzz_support::FuzzAsset(
-        file, [&] { return ParameterAssets::ReadMotionParam(fuzz_support::AsText(data, size), file); });
+        file, [&] { return engine::ReadAsset<game::MotionParam>(fuzz_support::AsText(data, size), file); });
     return 0;
 }

@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const game::GameLevelDesignParam& rules = fuzz_support::ShippedRules();
     fuzz_support::FuzzAsset(
         file,
-        [&] { return ParameterAssets::ReadPowerGaugeParam(fuzz_support::AsText(data, size), file, rules); },
+        [&] {
+            return engine::ReadAsset<game::PowerGaugeParam>(fuzz_support::AsText(data, size), file, rules);
+        },
         [&rules](const game::PowerGaugeParam& gauge) {
             // The gauge indexes its tables by the player's bottle type and fixed water volume.
             const auto& tables = gauge.SuccessDatas();

@@ -216,6 +216,16 @@ void AssetReader::Read(std::string_view key, AnimationCurve& out) {
     out = AnimationCurve(std::move(keys));
 }
 
+void AssetReader::ReadPositive(std::string_view key, float& out) {
+    Read(key, out);
+    RequirePositive(key, out);
+}
+
+void AssetReader::ReadRange(std::string_view key, float& out, float min, float max) {
+    Read(key, out);
+    RequireRange(key, out, min, max);
+}
+
 void AssetReader::RequirePositive(std::string_view key, float value) const {
     if (!(value > 0.0f)) Fail(key, fmt::format("must be greater than 0 (is {})", value));
 }

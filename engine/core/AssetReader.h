@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/EnumName.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -74,6 +76,32 @@ public:
         }
         return n;
     }
+
+    // Reads an array of records with read(AssetReader&) -> T, each element read into a bare
+    // record; absent, `out` keeps its default.
+    template <class T, class F>
+    void ReadRecords(std::string_view key, std::vector<T>& out, F&& read) {
+        std::vector<T> records;
+        const int count =
+            ReadArray(key, [&](AssetReader& element, int) { records.push_back(read(element)); });
+        if (count >= 0) out = std::move(records);
+    }
+
+    // A member of an enumeration, written by its name so that the file reads as an editor shows
+    // it; required. `enumName` names the enumeration in the message.
+    template <NamedEnum E>
+    void ReadEnum(std::string_view key, std::string_view enumName, E& out) {
+        if (!Has(key)) Fail(key, "is required");
+        std::string name;
+        Read(key, name);
+        if (!TryParseEnum(name, out)) {
+            Fail(key, "must be a member of " + std::string(enumName) + " (is " + Quote(name) + ")");
+        }
+    }
+
+    // Reads a number and holds it, or the default it keeps when absent, to a rule.
+    void ReadPositive(std::string_view key, float& out);
+    void ReadRange(std::string_view key, float& out, float min, float max);
 
     // Rules.
     void RequirePositive(std::string_view key, float value) const;

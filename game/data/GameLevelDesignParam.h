@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Sprite.h"
-
-namespace content {
-class ParameterAssets;
-}
+#include "game/framework/AssetNames.h"
 
 namespace game {
 
@@ -33,9 +32,10 @@ public:
         [[nodiscard]] float PlayerBehindSuccessRate() const noexcept { return m_PlayerBehindSuccessRate; }
         [[nodiscard]] float PlayerReachSuccessRate() const noexcept { return m_PlayerReachSuccessRate; }
 
-    private:
-        friend class content::ParameterAssets;
+        // One level from its JSON object; its model is looked up in `names`.
+        [[nodiscard]] static EnemyLevelParam Read(engine::AssetReader& reader, const AssetNames& names);
 
+    private:
         std::string m_levelName;
         engine::ObjectTemplate m_Model;
         float m_PickupDuration = 1.0f;
@@ -58,9 +58,10 @@ public:
         [[nodiscard]] const engine::Sprite& BottleSprite() const noexcept { return m_BottleSprite; }
         [[nodiscard]] const engine::Sprite& WaterSprite() const noexcept { return m_WaterSprite; }
 
-    private:
-        friend class content::ParameterAssets;
+        // One bottle type from its JSON object; its model and sprites are looked up in `names`.
+        [[nodiscard]] static BottleParam Read(engine::AssetReader& reader, const AssetNames& names);
 
+    private:
         std::string m_BottleName;
         engine::ObjectTemplate m_Model;
         float m_RotationRate = 1.0f;
@@ -85,9 +86,10 @@ public:
             }
             [[nodiscard]] const std::vector<float>& FailurePowers() const noexcept { return m_FailurePowers; }
 
-        private:
-            friend class content::ParameterAssets;
+            // One table from its JSON object.
+            [[nodiscard]] static NeedPower Read(engine::AssetReader& reader);
 
+        private:
             std::vector<float> m_SuccessPowers{1.0f};
             std::vector<float> m_ReversSuccessPowers{1.0f};
             std::vector<float> m_WarningPowers{1.0f};
@@ -107,9 +109,10 @@ public:
             return m_NeedPowers[static_cast<std::size_t>(bottleTypeIndex)];
         }
 
-    private:
-        friend class content::ParameterAssets;
+        // One volume from its JSON object.
+        [[nodiscard]] static WaterVolumeParam Read(engine::AssetReader& reader);
 
+    private:
         std::string m_WaterName;
         bool m_IsRandom = false;  // stands for a fixed volume drawn afresh for every bottle
         float m_WaterRate = 0.1f;
@@ -138,8 +141,14 @@ public:
     [[nodiscard]] float ReversSuccessRange() const noexcept { return m_ReversSuccessRange; }
     [[nodiscard]] float WarningRangeRate() const noexcept { return m_WarningRangeRate; }
 
+    // The rule book from its JSON document, held to every rule of loading; an invalid one is an
+    // engine::AssetError "<file>: <field>: <rule>". Models and sprites are looked up in `names`.
+    [[nodiscard]] static GameLevelDesignParam Read(const nlohmann::json& document, const std::string& file,
+                                                   const AssetNames& names);
+
 private:
-    friend class content::ParameterAssets;
+    // The rules between fields, once all are read.
+    void Validate(const engine::AssetReader& reader) const;
 
     std::vector<EnemyLevelParam> m_EnemyLevelParams;
     int m_NeedWinRoundMin = 2;

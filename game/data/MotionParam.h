@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
-
-namespace content {
-class ParameterAssets;
-}
 
 namespace game {
 
@@ -61,9 +61,11 @@ public:
         return m_ReversWarningFailureCurve;
     }
 
-private:
-    friend class content::ParameterAssets;
+    // The asset from its JSON document, held to every rule of loading; an invalid one is an
+    // engine::AssetError "<file>: <field>: <rule>".
+    [[nodiscard]] static MotionParam Read(const nlohmann::json& document, const std::string& file);
 
+private:
     float m_WaterMeterChangeDuration = 0.25f;
     float m_WaterMeterUpDownDuration = 1.0f;
     float m_ThrowGaugeDuration = 1.0f;

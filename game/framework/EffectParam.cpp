@@ -2,46 +2,46 @@
 
 #include <array>
 
+#include "engine/core/AssetReader.h"
+
 namespace game {
-namespace {
 
-// Indexed by value: the members are numbered from 0 without gaps.
-constexpr std::array<std::string_view, 15> kNames = {
-    "None",
-    "BattleWinLeftRight",
-    "BottleLandingSuccess",
-    "BottleLandingSuccess2",
-    "BottleLandingSuccessChara",
-    "BattleWinFireworks",
-    "BattleWinFireworks2",
-    "BottleLandingFailureEmojiSad",
-    "BottleLandingFailureEmojiCry",
-    "BottleLandingFailureEmojiSick",
-    "BottleLandingFailureEmojiSilly",
-    "BottleLandingFailureEmojiHappy",
-    "BottleLandingFailureEmojiSmile",
-    "Win2D",
-    "Lose2D",
-};
-
-}  // namespace
-
-std::string EnumName(EffectParam::EffectType type) {
-    const auto value = static_cast<std::int32_t>(type);
-    if (value >= 0 && static_cast<std::size_t>(value) < kNames.size()) {
-        return std::string(kNames[static_cast<std::size_t>(value)]);
-    }
-    return std::to_string(value);
+std::span<const std::string_view> EnumNames(EffectParam::EffectType) noexcept {
+    static constexpr std::array<std::string_view, 15> kNames = {
+        "None",
+        "BattleWinLeftRight",
+        "BottleLandingSuccess",
+        "BottleLandingSuccess2",
+        "BottleLandingSuccessChara",
+        "BattleWinFireworks",
+        "BattleWinFireworks2",
+        "BottleLandingFailureEmojiSad",
+        "BottleLandingFailureEmojiCry",
+        "BottleLandingFailureEmojiSick",
+        "BottleLandingFailureEmojiSilly",
+        "BottleLandingFailureEmojiHappy",
+        "BottleLandingFailureEmojiSmile",
+        "Win2D",
+        "Lose2D",
+    };
+    return kNames;
 }
 
-bool TryParseEnum(std::string_view name, EffectParam::EffectType& out) noexcept {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
-            out = static_cast<EffectParam::EffectType>(i);
-            return true;
-        }
-    }
-    return false;
+EffectParam::EffectData EffectParam::EffectData::Read(engine::AssetReader& reader, const AssetNames& names) {
+    EffectData data;
+    reader.ReadEnum("m_EffectType", "EffectParam.EffectType", data.m_EffectType);
+    names.ReadTemplate(reader, data.m_Template);
+    return data;
+}
+
+EffectParam EffectParam::Read(const nlohmann::json& document, const std::string& file,
+                              const AssetNames& names) {
+    engine::AssetReader reader(document, file);
+    EffectParam param;
+    reader.ReadRecords("m_Effects", param.m_Effects,
+                       [&names](engine::AssetReader& entry) { return EffectData::Read(entry, names); });
+    reader.RejectUnknownKeys();
+    return param;
 }
 
 }  // namespace game

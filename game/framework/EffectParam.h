@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
 
-namespace content {
-class ParameterAssets;
-}
+#include "engine/core/ObjectTemplate.h"
+#include "game/framework/AssetNames.h"
+#include "game/framework/EnumName.h"
 
 namespace game {
 
@@ -45,9 +46,10 @@ public:
         [[nodiscard]] EffectParam::EffectType EffectType() const noexcept { return m_EffectType; }
         [[nodiscard]] const engine::ObjectTemplate& Template() const noexcept { return m_Template; }
 
-    private:
-        friend class content::ParameterAssets;
+        // One entry from its JSON object.
+        [[nodiscard]] static EffectData Read(engine::AssetReader& reader, const AssetNames& names);
 
+    private:
         EffectParam::EffectType m_EffectType = EffectParam::EffectType::None;  // エフェクトタイプ
         engine::ObjectTemplate m_Template;
     };
@@ -57,15 +59,15 @@ public:
 
     [[nodiscard]] const std::vector<EffectData>& Effects() const noexcept { return m_Effects; }
 
-private:
-    friend class content::ParameterAssets;
+    // The table from its JSON document, held to every rule of loading; an invalid one is an
+    // engine::AssetError "<file>: <field>: <rule>". Templates are looked up in `names`.
+    [[nodiscard]] static EffectParam Read(const nlohmann::json& document, const std::string& file,
+                                          const AssetNames& names);
 
+private:
     std::vector<EffectData> m_Effects;  // エフェクトリスト
 };
 
-// The member's name ("Win2D"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(EffectParam::EffectType type);
-// The member of that name; false (and `out` untouched) when there is none.
-[[nodiscard]] bool TryParseEnum(std::string_view name, EffectParam::EffectType& out) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(EffectParam::EffectType) noexcept;
 
 }  // namespace game

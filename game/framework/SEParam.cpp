@@ -2,32 +2,31 @@
 
 #include <array>
 
+#include "engine/core/AssetReader.h"
+
 namespace game {
-namespace {
 
-// Indexed by value: the members are numbered from 0 without gaps.
-constexpr std::array<std::string_view, 7> kNames = {
-    "None", "ResultWin", "LandingFailure", "LandingSuccess", "Countdown", "ResultLose", "ButtonClick",
-};
-
-}  // namespace
-
-std::string EnumName(SEParam::SEType type) {
-    const auto value = static_cast<std::int32_t>(type);
-    if (value >= 0 && static_cast<std::size_t>(value) < kNames.size()) {
-        return std::string(kNames[static_cast<std::size_t>(value)]);
-    }
-    return std::to_string(value);
+std::span<const std::string_view> EnumNames(SEParam::SEType) noexcept {
+    static constexpr std::array<std::string_view, 7> kNames = {
+        "None", "ResultWin", "LandingFailure", "LandingSuccess", "Countdown", "ResultLose", "ButtonClick",
+    };
+    return kNames;
 }
 
-bool TryParseEnum(std::string_view name, SEParam::SEType& out) noexcept {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
-            out = static_cast<SEParam::SEType>(i);
-            return true;
-        }
-    }
-    return false;
+SEParam::SEData SEParam::SEData::Read(engine::AssetReader& reader, const AssetNames& names) {
+    SEData data;
+    reader.ReadEnum("m_SEType", "SEParam.SEType", data.m_SEType);
+    names.ReadClip(reader, data.m_Clip);
+    return data;
+}
+
+SEParam SEParam::Read(const nlohmann::json& document, const std::string& file, const AssetNames& names) {
+    engine::AssetReader reader(document, file);
+    SEParam param;
+    reader.ReadRecords("m_SoundEffects", param.m_SoundEffects,
+                       [&names](engine::AssetReader& entry) { return SEData::Read(entry, names); });
+    reader.RejectUnknownKeys();
+    return param;
 }
 
 }  // namespace game

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include <nlohmann/json_fwd.hpp>
 
-namespace content {
-class ParameterAssets;
-}
+#include "engine/audio/AudioClip.h"
+#include "game/framework/AssetNames.h"
+#include "game/framework/EnumName.h"
 
 namespace game {
 
@@ -36,9 +37,10 @@ public:
         [[nodiscard]] SEParam::SEType SEType() const noexcept { return m_SEType; }
         [[nodiscard]] const engine::AudioClip& Clip() const noexcept { return m_Clip; }
 
-    private:
-        friend class content::ParameterAssets;
+        // One entry from its JSON object.
+        [[nodiscard]] static SEData Read(engine::AssetReader& reader, const AssetNames& names);
 
+    private:
         SEParam::SEType m_SEType = SEParam::SEType::None;  // SEタイプ
         engine::AudioClip m_Clip;                          // SEクリップ
     };
@@ -48,15 +50,15 @@ public:
 
     [[nodiscard]] const std::vector<SEData>& SoundEffects() const noexcept { return m_SoundEffects; }
 
-private:
-    friend class content::ParameterAssets;
+    // The table from its JSON document, held to every rule of loading; an invalid one is an
+    // engine::AssetError "<file>: <field>: <rule>". Clips are looked up in `names`.
+    [[nodiscard]] static SEParam Read(const nlohmann::json& document, const std::string& file,
+                                      const AssetNames& names);
 
+private:
     std::vector<SEData> m_SoundEffects;  // SEリスト
 };
 
-// The member's name ("Countdown"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(SEParam::SEType type);
-// The member of that name; false (and `out` untouched) when there is none.
-[[nodiscard]] bool TryParseEnum(std::string_view name, SEParam::SEType& out) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(SEParam::SEType) noexcept;
 
 }  // namespace game

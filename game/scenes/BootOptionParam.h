@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
-namespace content {
-class ParameterAssets;
-}
+#include <nlohmann/json_fwd.hpp>
 
 namespace game {
+
+// The two entry scenes; each forwards to the options' first scene.
+inline constexpr const char* kBootSceneName = "Boot";
+inline constexpr const char* kDebugSceneName = "Debug";
 
 // Where the app goes after boot. Only the asset loader (or a test) fills it.
 class BootOptionParam {
@@ -21,9 +23,11 @@ public:
     // Boot always continues to the release scene; the debug name only names the debug entry.
     [[nodiscard]] const std::string& GetFirstSceneTransitionDestination() const noexcept;
 
-private:
-    friend class content::ParameterAssets;
+    // The asset from its JSON document, held to every rule of loading; an invalid one is an
+    // engine::AssetError "<file>: <field>: <rule>".
+    [[nodiscard]] static BootOptionParam Read(const nlohmann::json& document, const std::string& file);
 
+private:
     std::string m_ReleaseSceneName;  // リリース時のシーン遷移先
     std::string m_DebugSceneName;    // デバッグ時のシーン遷移先
 };

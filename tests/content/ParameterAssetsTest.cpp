@@ -13,9 +13,11 @@
 #include "content/Content.h"
 #include "content/GameSounds.h"
 #include "content/ParameterAssets.h"
+#include "content/RegisteredAssetNames.h"
 #include "content/SoundLibrary.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ReadAsset.h"
 #include "support/ShippedAssets.h"
 #include "support/TestWorld.h"
 
@@ -366,15 +368,16 @@ TEST_F(ParameterAssetsTest, TablesResolveClipsAndTemplatesByNameInFileOrder) {
 // the file, the field and the rule.
 TEST_F(ParameterAssetsTest, HostileTextIsRefusedInOnePrintableLine) {
     const game::GameLevelDesignParam rules;  // the gauge row fails before its tables meet the rules
+    const content::RegisteredAssetNames names;
+    using engine::ReadAsset;
     const std::map<std::string, std::function<void(std::string_view)>> readers = {
-        {kRules, [](std::string_view t) { (void)ParameterAssets::ReadGameLevelDesignParam(t, kRules); }},
-        {kMotion, [](std::string_view t) { (void)ParameterAssets::ReadMotionParam(t, kMotion); }},
-        {kSE, [](std::string_view t) { (void)ParameterAssets::ReadSEParam(t, kSE); }},
-        {kEffect, [](std::string_view t) { (void)ParameterAssets::ReadEffectParam(t, kEffect); }},
-        {kTouch, [](std::string_view t) { (void)ParameterAssets::ReadTouchParam(t, kTouch); }},
-        {kBoot, [](std::string_view t) { (void)ParameterAssets::ReadBootOptionParam(t, kBoot); }},
-        {kGauge,
-         [&rules](std::string_view t) { (void)ParameterAssets::ReadPowerGaugeParam(t, kGauge, rules); }},
+        {kRules, [&](std::string_view t) { (void)ReadAsset<game::GameLevelDesignParam>(t, kRules, names); }},
+        {kMotion, [](std::string_view t) { (void)ReadAsset<game::MotionParam>(t, kMotion); }},
+        {kSE, [&](std::string_view t) { (void)ReadAsset<game::SEParam>(t, kSE, names); }},
+        {kEffect, [&](std::string_view t) { (void)ReadAsset<game::EffectParam>(t, kEffect, names); }},
+        {kTouch, [](std::string_view t) { (void)ReadAsset<game::TouchParam>(t, kTouch); }},
+        {kBoot, [](std::string_view t) { (void)ReadAsset<game::BootOptionParam>(t, kBoot); }},
+        {kGauge, [&](std::string_view t) { (void)ReadAsset<game::PowerGaugeParam>(t, kGauge, rules); }},
     };
     std::string ones = "[1";
     for (int i = 1; i < 50; ++i) ones += ",1";

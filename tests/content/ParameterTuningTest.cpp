@@ -7,6 +7,7 @@
 #include "content/AssetJsonWriter.h"
 #include "content/Content.h"
 #include "content/ParameterTuning.h"
+#include "engine/core/ReadAsset.h"
 #include "support/AssetFolderCopy.h"
 #include "support/TestWorld.h"
 
@@ -40,7 +41,8 @@ TEST_F(ParameterTuningTest, EveryShippedAssetIsWrittenBackByteForByte) {
             testing_support::ReadFile(content::ParameterAssets::DefaultDirectory() / asset.file);
         EXPECT_EQ(content::AssetJsonWriter::Write(asset.document), shippedText);
         EXPECT_EQ(tuning.Save(asset.id), "");
-        EXPECT_EQ(testing_support::ReadFile(copy / asset.file), shippedText) << "an unchanged save changes nothing";
+        EXPECT_EQ(testing_support::ReadFile(copy / asset.file), shippedText)
+            << "an unchanged save changes nothing";
         EXPECT_FALSE(asset.pending);
     }
 }
@@ -71,8 +73,8 @@ TEST_F(ParameterTuningTest, AnInvalidEditIsRefusedWithTheLoadersMessageAndNeithe
     const std::string text = content::AssetJsonWriter::Write(asset.document);
     std::string loaderMessage;
     try {
-        static_cast<void>(content::ParameterAssets::ReadPowerGaugeParam(
-            text, (copy / shipped::kGauge).string(), live.gameLevelDesignParam()));
+        static_cast<void>(engine::ReadAsset<game::PowerGaugeParam>(text, (copy / shipped::kGauge).string(),
+                                                                   live.gameLevelDesignParam()));
     } catch (const engine::AssetError& e) {
         loaderMessage = e.what();
     }

@@ -11,6 +11,7 @@
 #include "content/GameSettingScene.h"
 #include "content/MainGameScene.h"
 #include "content/ParameterTuning.h"
+#include "engine/core/ReadAsset.h"
 #include "game/battle/UIPowerGauge.h"
 #include "integration/GameWorld.h"
 #include "support/AssetFolderCopy.h"
@@ -38,9 +39,10 @@ protected:
     }
 
     // The shipped file with one value replaced, as the game's own writer lays it out.
-    [[nodiscard]] static std::string Edited(const char* file, const char* pointer, const nlohmann::ordered_json& value) {
-        nlohmann::ordered_json document = nlohmann::ordered_json::parse(testing_support::ReadFile(
-            content::ParameterAssets::DefaultDirectory() / file));
+    [[nodiscard]] static std::string Edited(const char* file, const char* pointer,
+                                            const nlohmann::ordered_json& value) {
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(
+            testing_support::ReadFile(content::ParameterAssets::DefaultDirectory() / file));
         document[nlohmann::ordered_json::json_pointer(pointer)] = value;
         return content::AssetJsonWriter::Write(document);
     }
@@ -57,10 +59,11 @@ protected:
     std::optional<Verdict> NextVerdict() {
         game::UIPowerGauge& gauge = *game.Scene()->m_PowerGauge;
         std::optional<Verdict> verdict;
-        const auto listener = decltype(gauge.OnResultAction)::Handler::From([&](const game::UIPowerGauge::Result& result) {
-            verdict = Verdict{result.landingType, gauge.m_CursorTransform->anchoredPosition().y /
-                                                      gauge.m_GaugeTransform->rect().height};
-        });
+        const auto listener =
+            decltype(gauge.OnResultAction)::Handler::From([&](const game::UIPowerGauge::Result& result) {
+                verdict = Verdict{result.landingType, gauge.m_CursorTransform->anchoredPosition().y /
+                                                          gauge.m_GaugeTransform->rect().height};
+            });
         gauge.OnResultAction.Add(listener);
         const bool judged = game.PlayUntil(bot, [&] { return verdict.has_value(); });
         gauge.OnResultAction.Remove(listener);
@@ -109,8 +112,8 @@ TEST_F(AssetHotReloadTest, ABrokenFileKeepsTheValuesInUseAndLogsOneLineWithTheLo
         SCOPED_TRACE(c.what);
         std::string loaderMessage;
         try {
-            static_cast<void>(content::ParameterAssets::ReadPowerGaugeParam(c.text, gaugePath,
-                                                                            game.assets.gameLevelDesignParam()));
+            static_cast<void>(engine::ReadAsset<game::PowerGaugeParam>(c.text, gaugePath,
+                                                                       game.assets.gameLevelDesignParam()));
         } catch (const engine::AssetError& e) {
             loaderMessage = e.what();
         }
@@ -121,7 +124,8 @@ TEST_F(AssetHotReloadTest, ABrokenFileKeepsTheValuesInUseAndLogsOneLineWithTheLo
         game.world.Step(10);
         EXPECT_FLOAT_EQ(LiveCentre(), 0.55f);
         EXPECT_EQ(game.world.log().CountContaining(gaugePath), 1) << "one line, not one per tick";
-        EXPECT_EQ(game.world.log().Count(spdlog::level::err, loaderMessage + "; the values in use are kept"), 1);
+        EXPECT_EQ(game.world.log().Count(spdlog::level::err, loaderMessage + "; the values in use are kept"),
+                  1);
         EXPECT_EQ(tuning->reloadMessage(), loaderMessage) << "for the screen";
     }
 

@@ -16,6 +16,7 @@
 #include "content/AssetJsonWriter.h"
 #include "content/MainGameScene.h"
 #include "content/ParameterTuning.h"
+#include "engine/core/ReadAsset.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
 #include "game/battle/UIPowerGauge.h"
@@ -31,7 +32,8 @@ namespace shipped = testing_support::shipped;
 // The window opens before the game, whose renderer needs its GL context; null without a display.
 std::unique_ptr<engine::SdlWindowBackend> OpenWindow() {
     try {
-        return std::make_unique<engine::SdlWindowBackend>(engine::SdlWindowBackend::Options{.width = 540, .height = 960});
+        return std::make_unique<engine::SdlWindowBackend>(
+            engine::SdlWindowBackend::Options{.width = 540, .height = 960});
     } catch (const std::runtime_error&) {
         return nullptr;
     }
@@ -174,10 +176,11 @@ TEST_F(TuningPanelTest, ACentreTypedIntoThePanelMovesTheNextThrowsWindowSavesAnd
     game::UIPowerGauge& gauge = *game->Scene()->m_PowerGauge;
     std::optional<LandingType> verdict;
     float cursor = 0.0f;
-    const auto listener = decltype(gauge.OnResultAction)::Handler::From([&](const game::UIPowerGauge::Result& r) {
-        verdict = r.landingType;
-        cursor = gauge.m_CursorTransform->anchoredPosition().y / gauge.m_GaugeTransform->rect().height;
-    });
+    const auto listener =
+        decltype(gauge.OnResultAction)::Handler::From([&](const game::UIPowerGauge::Result& r) {
+            verdict = r.landingType;
+            cursor = gauge.m_CursorTransform->anchoredPosition().y / gauge.m_GaugeTransform->rect().height;
+        });
     gauge.OnResultAction.Add(listener);
     for (int i = 0; i < 1200 && !verdict; ++i) Frames(1, &bot);
     gauge.OnResultAction.Remove(listener);
@@ -207,9 +210,9 @@ TEST_F(TuningPanelTest, AnOutOfRangeValueIsRefusedWithTheLoadersMessageAndNotApp
     document["m_SuccessDatas"][0]["m_WaterDatas"][0]["m_SuccessRate"] = 1.5;
     std::string loaderMessage;
     try {
-        static_cast<void>(content::ParameterAssets::ReadPowerGaugeParam(
-            content::AssetJsonWriter::Write(document), (*copy / shipped::kGauge).string(),
-            game->assets.gameLevelDesignParam()));
+        static_cast<void>(engine::ReadAsset<game::PowerGaugeParam>(content::AssetJsonWriter::Write(document),
+                                                                   (*copy / shipped::kGauge).string(),
+                                                                   game->assets.gameLevelDesignParam()));
     } catch (const engine::AssetError& e) {
         loaderMessage = e.what();
     }
