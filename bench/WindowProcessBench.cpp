@@ -117,7 +117,8 @@ void BM_StartupVsBareWindow(benchmark::State& state) {
     state.counters["bare_exit_ms"] = Median(bare.toExit) * 1000.0;
     state.counters["game_exit_ms"] = Median(game.toExit) * 1000.0;
 }
-BENCHMARK(BM_StartupVsBareWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 21 turns: with 15 the median ratio moved by up to 0.1 from run to run on a busy machine.
+BENCHMARK(BM_StartupVsBareWindow)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of one windowed match that the bot plays, the whole process from start
 // to exit, beside the bare program's: most of the bare figure is Mesa (llvmpipe and its LLVM),
