@@ -273,7 +273,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         // The recording decides all of these; a flag that would change it has no place.
         for (const char* flag : {"--record", "--autoplay", "--seed", "--frames", "--matches", "--level", "--lead",
                                  "--bottle", "--water", "--sweep", "--start-scene", "--app-events", "--window",
-                                 "--notch", "--fullscreen", "--key-screens", "--exit-when-interactive"}) {
+                                 "--notch", "--fullscreen", "--key-screens", "--exit-when-interactive",
+                                 "--watch-assets"}) {
             if (cli.count(flag) > 0) return fail(std::string(flag) + " does not go with --replay: the recording decides");
         }
     } else if (options.replayAnyway) {

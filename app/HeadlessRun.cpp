@@ -88,7 +88,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
         if (replay != nullptr && replay->replaying()) return !replay->done();
         return frames < limit && (options.matches == 0 || matches.finishedMatches() < options.matches) && !stuck();
     };
-    if (replay != nullptr) replay->Start(options);
+    if (replay != nullptr && !replay->Start(options, runtime, *assets, err)) return 2;
     while (running()) {
         if (replay != nullptr && replay->replaying()) {
             replay->BeforeTick();

@@ -1,6 +1,7 @@
 #include "app/ReplayFile.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,24 @@ std::string FloatText(float value) {
     std::array<char, 32> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return {text.data(), result.ptr};
+}
+
+// A text on one line, as a JSON string.
+std::string TextLiteral(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool ReadTextLiteral(std::string_view literal, std::string& text, std::string& error) {
+    try {
+        const nlohmann::json value = nlohmann::json::parse(literal);
+        if (value.is_string()) {
+            text = value.get<std::string>();
+            return true;
+        }
+    } catch (const nlohmann::json::exception&) {
+    }
+    error = "expected the asset's text as a JSON string";
+    return false;
 }
 
 void WriteScreen(std::ostream& out, const ReplayFile::Screen& screen) {
@@ -67,6 +86,9 @@ void WriteEvent(std::ostream& out, const ReplayFile& replay, const ReplayFile::E
         case Kind::Screen:
             out << "screen ";
             WriteScreen(out, event.screen);
+            break;
+        case Kind::Asset:
+            out << "asset " << event.asset << ' ' << TextLiteral(event.text);
             break;
     }
     out << '\n';
@@ -216,9 +238,20 @@ bool ReadEvent(LineReader& in, std::int64_t tick, ReplayFile& replay, std::strin
     } else if (kind == "screen") {
         event.kind = Kind::Screen;
         if (!ReadScreen(in, event.screen, error)) return false;
+    } else if (kind == "asset") {
+        event.kind = Kind::Asset;
+        event.asset = std::string(in.Word());
+        if (event.asset.empty()) {
+            error = "expected the asset's file name";
+            return false;
+        }
+        if (!ReadTextLiteral(in.Rest(), event.text, error)) return false;
+        replay.events.push_back(std::move(event));
+        return true;
     } else {
         error = fmt::format(
-            "unknown input event \"{}\" (touches, mouse, button, touchpath, random, timescale or screen)",
+            "unknown input event \"{}\" (touches, mouse, button, touchpath, random, timescale, screen or "
+            "asset)",
             kind);
         return false;
     }
@@ -308,6 +341,8 @@ void ReplayFile::Write(std::ostream& out) const {
     out << '\n' << "touchpath " << (touchSupported ? 1 : 0) << '\n' << "save " << saveData << '\n';
     for (const Asset& asset : assets)
         out << "asset " << asset.name << ' ' << fmt::format("{:016x}", asset.hash) << '\n';
+    for (const AssetText& start : startTexts)
+        out << "asset-text " << start.name << ' ' << TextLiteral(start.text) << '\n';
 
     // Everything in tick order: a line's events, then the hashes and marks that follow them.
     std::size_t nextEvent = 0;
@@ -434,6 +469,14 @@ std::optional<ReplayFile> ReplayFile::Read(const std::filesystem::path& file, st
                 if (asset.name.empty() || !words.Hash(asset.hash, what) || !words.Finish(what))
                     return fail(what.empty() ? "expected an asset's file name and hash" : what);
                 replay.assets.push_back(std::move(asset));
+                continue;
+            }
+            if (key == "asset-text") {
+                AssetText start;
+                start.name = std::string(words.Word());
+                if (start.name.empty()) return fail("expected the asset's file name");
+                if (!ReadTextLiteral(words.Rest(), start.text, what)) return fail(what);
+                replay.startTexts.push_back(std::move(start));
                 continue;
             }
             part = Part::Body;

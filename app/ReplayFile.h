@@ -26,6 +26,8 @@ namespace app {
 //   touchpath 0                           whether Input took the touch path at the start
 //   save {"stage_clear_count":0}          the save file the run started with
 //   asset GameLevelDesignParam.json 0123456789abcdef   each parameter asset's content hash
+//   asset-text TouchParam.json "{\n  ..."  the text an asset started with, for each one that
+//                                         changed during the run (as a JSON string)
 //   12 touches 1 0 270.5 480 0 0 began    input events, each with the tick it feeds
 //   12 mouse 270.5 480
 //   12 button 0 1
@@ -33,6 +35,8 @@ namespace app {
 //   12 random 0a0b0c0d 01020304 ...       the generator moved between ticks (the bot drew)
 //   12 timescale 0                        the time scale changed between ticks (window hidden)
 //   12 screen 720 1280 0 0 720 1280 1     the screen changed between ticks
+//   12 asset TouchParam.json "{...}"      a new version of an asset replaced the live values
+//                                         in this tick (hot reload, tuning panel)
 //   hashes 1 a1b2c3d4... 0123456789abcdef the state after ticks 1-64: 16 bits each, then the
 //                                         whole hash after the line's last tick
 //   match 1 812 0123456789abcdef          a match finished after tick 812, and the state then
@@ -58,7 +62,7 @@ struct ReplayFile {
         int line = 0;
     };
     struct Event {
-        enum class Kind { Touches, Mouse, Button, TouchPath, Random, TimeScale, Screen };
+        enum class Kind { Touches, Mouse, Button, TouchPath, Random, TimeScale, Screen, Asset };
         std::int64_t tick = 0;
         Kind kind = Kind::Mouse;
         // Touches: [firstTouch, firstTouch + touchCount) of `touches`.
@@ -70,6 +74,8 @@ struct ReplayFile {
         float timeScale = 1.0f;          // TimeScale
         engine::Random::State random{};  // Random
         ReplayFile::Screen screen;       // Screen
+        std::string asset;               // Asset: the file name
+        std::string text;                // Asset: its new text
         int line = 0;
     };
     struct Mark {
@@ -87,6 +93,11 @@ struct ReplayFile {
     bool touchSupported = false;
     std::string saveData;
     std::vector<Asset> assets;
+    struct AssetText {
+        std::string name;
+        std::string text;
+    };
+    std::vector<AssetText> startTexts;
     std::vector<Event> events;  // in tick order
     std::vector<engine::Touch> touches;
     // After each tick (tick k at k - 1): its hash folded to 16 bits. One line hash per

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
+#include "content/ParameterTuning.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -20,12 +23,54 @@ void ReplayPlayer::ApplyScreen(const ReplayFile::Screen& screen) {
     engine::Screen::SetOrientation(static_cast<engine::DeviceOrientation>(screen.orientation));
 }
 
-void ReplayPlayer::Start() {
+bool ReplayPlayer::Start(engine::Runtime& runtime, content::ParameterAssets& assets, std::string& error) {
+    const bool changesAssets = !m_Replay.startTexts.empty() ||
+                               std::any_of(m_Replay.events.begin(), m_Replay.events.end(), [](const auto& e) {
+                                   return e.kind == ReplayFile::Event::Kind::Asset;
+                               });
+    if (changesAssets) {
+        // Never watching the folder: only the recording's versions reach the game.
+        m_Tuning = runtime.GetSubsystem<content::ParameterTuning>();
+        if (m_Tuning == nullptr) m_Tuning = &runtime.AddSubsystem<content::ParameterTuning>(assets);
+        for (const ReplayFile::AssetText& start : m_Replay.startTexts) {
+            if (!Stage(start.name, start.text, m_Replay.assets.empty() ? 0 : m_Replay.assets.back().line,
+                       error))
+                return false;
+        }
+        m_Tuning->ApplyDue();
+        for (const ReplayFile::Event& e : m_Replay.events) {
+            if (e.kind == ReplayFile::Event::Kind::Asset && FindAsset(e.asset) == nullptr) {
+                error = fmt::format("{}:{}: no asset is called {}", m_Name, e.line, e.asset);
+                return false;
+            }
+        }
+    }
     engine::Input::Reset();
     engine::Input::SetTouchSupported(m_Replay.touchSupported);
     engine::Random::SetState(m_Replay.random);
     m_Screen = m_Replay.screen;
     ApplyScreen(m_Screen);
+    return true;
+}
+
+content::ParameterTuning::Asset* ReplayPlayer::FindAsset(const std::string& name) const {
+    for (content::ParameterTuning::Asset& asset : m_Tuning->assets()) {
+        if (name == asset.file) return &asset;
+    }
+    return nullptr;
+}
+
+bool ReplayPlayer::Stage(const std::string& name, const std::string& text, int line, std::string& error) {
+    const content::ParameterTuning::Asset* asset = FindAsset(name);
+    if (asset == nullptr) {
+        error = fmt::format("{}:{}: no asset is called {}", m_Name, line, name);
+        return false;
+    }
+    if (!m_Tuning->StageText(asset->id, text)) {
+        error = fmt::format("{}:{}: the recorded {} is refused: {}", m_Name, line, name, asset->message);
+        return false;
+    }
+    return true;
 }
 
 void ReplayPlayer::BeforeTick() {
@@ -60,6 +105,12 @@ void ReplayPlayer::BeforeTick() {
                 m_Screen = e.screen;
                 ApplyScreen(e.screen);
                 break;
+            case Kind::Asset: {
+                // Checked at the start; applied in the tick as in the recording.
+                std::string ignored;
+                (void)Stage(e.asset, e.text, e.line, ignored);
+                break;
+            }
         }
     }
 }

@@ -4,6 +4,14 @@
 #include <string>
 
 #include "app/ReplayFile.h"
+#include "content/ParameterTuning.h"
+
+namespace content {
+class ParameterAssets;
+}  // namespace content
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 
@@ -15,9 +23,10 @@ public:
     // `name` is the file's name, for messages.
     ReplayPlayer(ReplayFile replay, std::string name);
 
-    // Before the first tick: Input, the generator, the touch path and the screen as the
-    // recording began.
-    void Start();
+    // Before the first tick: Input, the generator, the touch path, the screen and the assets
+    // that changed during the recording as the recording began. False when the recording names
+    // an asset there is none of, with the line in `error`.
+    [[nodiscard]] bool Start(engine::Runtime& runtime, content::ParameterAssets& assets, std::string& error);
     // Call before each tick.
     void BeforeTick();
     // Call after each tick; false when its state differs from the recording's, with one line
@@ -39,6 +48,11 @@ public:
 
 private:
     [[nodiscard]] std::string Differs(int line, const std::string& what) const;
+    // The tuning's asset of that file name; null for none.
+    [[nodiscard]] content::ParameterTuning::Asset* FindAsset(const std::string& name) const;
+    // Stages a new version of the asset; false with the line in `error` when there is no such
+    // asset or its loader refuses the text.
+    bool Stage(const std::string& name, const std::string& text, int line, std::string& error);
     // " (its input from line N)" when the recording fed the tick anything, else empty.
     [[nodiscard]] std::string InputOf(std::int64_t tick) const;
 
@@ -48,6 +62,8 @@ private:
     std::size_t m_NextEvent = 0;
     std::size_t m_MatchesSeen = 0;
     ReplayFile::Screen m_Screen;  // as the recording has it now
+    // Stages the recording's new versions of assets; null when it has none.
+    content::ParameterTuning* m_Tuning = nullptr;
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@ ReplayRecorder::ReplayRecorder(ReplayFile header)
     m_File.events.clear();
     m_File.touches.clear();
     m_File.matches.clear();
+    m_File.startTexts.clear();
     m_File.screen = m_Screen;
     m_File.touchSupported = m_TouchSupported;
     m_Mouse = engine::Input::mousePosition();
@@ -67,6 +68,18 @@ void ReplayRecorder::AfterTick(std::uint64_t hash) {
     m_Random = engine::Random::state();
     m_TimeScale = engine::Time::timeScale();
     m_Screen = CurrentScreen();
+}
+
+void ReplayRecorder::AssetApplied(const std::string& name, const std::string& text,
+                                  const std::string& startText) {
+    // A replay starts from the text the run started from, whatever the file holds by then.
+    if (std::none_of(m_File.startTexts.begin(), m_File.startTexts.end(),
+                     [&](const auto& t) { return t.name == name; }))
+        m_File.startTexts.push_back({name, startText});
+    ReplayFile::Event event = NextEvent(ReplayFile::Event::Kind::Asset);
+    event.asset = name;
+    event.text = text;
+    m_File.events.push_back(std::move(event));
 }
 
 void ReplayRecorder::MatchFinished(int number, std::uint64_t hash) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/ReplayFile.h"
@@ -27,6 +28,9 @@ public:
     void BeforeTick();
     // Call after each tick with its state hash.
     void AfterTick(std::uint64_t hash);
+    // Call when a new version of an asset replaces the live values (during a tick); `startText`
+    // is the text it had when the run began.
+    void AssetApplied(const std::string& name, const std::string& text, const std::string& startText);
     // Call after the tick that finished a match.
     void MatchFinished(int number, std::uint64_t hash);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "app/AssetHashes.h"
 #include "app/MatchStateHash.h"
+#include "content/ParameterTuning.h"
 #include "engine/core/Application.h"
 #include "game/data/SaveDataManager.h"
 
@@ -43,9 +45,16 @@ int ReplaySession::OpenReplay(CommandLine& options, std::ostream& err,
             << (options.replayAnyway ? "; replaying it anyway\n" : "; --replay-anyway tries it regardless\n");
         if (!options.replayAnyway) return 2;
     }
-    const std::string assets =
-        CompareAssets(name, replay->assets, HashParameterAssets(options.assetDir),
-                      replay->assets.empty() ? kFirstAssetLine : replay->assets.front().line);
+    // An asset the run changed starts from the text the recording carries, whatever the file holds.
+    std::vector<ReplayFile::Asset> recorded = replay->assets;
+    std::vector<ReplayFile::Asset> current = HashParameterAssets(options.assetDir);
+    for (const ReplayFile::AssetText& start : replay->startTexts) {
+        const auto carried = [&](const ReplayFile::Asset& a) { return a.name == start.name; };
+        std::erase_if(recorded, carried);
+        std::erase_if(current, carried);
+    }
+    const std::string assets = CompareAssets(name, recorded, current,
+                                             replay->assets.empty() ? kFirstAssetLine : replay->assets.front().line);
     if (!assets.empty()) {
         err << "flipduel: " << assets
             << (options.replayAnyway ? "; replaying it anyway\n" : "; --replay-anyway plays it regardless\n");
@@ -94,10 +103,13 @@ ReplaySession::~ReplaySession() {
     }
 }
 
-void ReplaySession::Start(const CommandLine& options) {
+bool ReplaySession::Start(const CommandLine& options, engine::Runtime& runtime,
+                          content::ParameterAssets& assets, std::ostream& err) {
     if (m_Player) {
-        m_Player->Start();
-        return;
+        std::string error;
+        if (m_Player->Start(runtime, assets, error)) return true;
+        err << "flipduel: " << error << "\n";
+        return false;
     }
     ReplayFile header;
     header.version = FLIPDUEL_VERSION;
@@ -108,6 +120,18 @@ void ReplaySession::Start(const CommandLine& options) {
         header.saveData = save->SaveData().ToJson();
     header.assets = HashParameterAssets(options.assetDir);
     m_Recorder = std::make_unique<ReplayRecorder>(std::move(header));
+    // New versions of the assets (hot reload, the tuning panel) are part of the run.
+    if (auto* tuning = runtime.GetSubsystem<content::ParameterTuning>()) {
+        for (const content::ParameterTuning::Asset& asset : tuning->assets())
+            m_StartTexts.push_back({asset.file, asset.liveText});
+        tuning->SetAppliedListener([this](const content::ParameterTuning::Asset& asset) {
+            const auto start = std::find_if(m_StartTexts.begin(), m_StartTexts.end(),
+                                            [&](const auto& t) { return t.name == asset.file; });
+            m_Recorder->AssetApplied(asset.file, asset.liveText,
+                                     start != m_StartTexts.end() ? start->text : "");
+        });
+    }
+    return true;
 }
 
 void ReplaySession::BeforeTick() {

@@ -6,11 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 
+namespace content {
+class ParameterAssets;
+}
 namespace engine {
 class Runtime;
 }
@@ -38,8 +42,10 @@ public:
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
-    // Right before the first tick, once the content and the save are loaded.
-    void Start(const CommandLine& options);
+    // Right before the first tick, once the content and the save are loaded. False when a
+    // replay cannot start (an asset it changes is unknown or refused), with the line on `err`.
+    [[nodiscard]] bool Start(const CommandLine& options, engine::Runtime& runtime,
+                             content::ParameterAssets& assets, std::ostream& err);
     // After the input is fed, before each tick: a replay feeds its own input here instead.
     void BeforeTick();
     // After each tick and the match reporter's check. False when a replay differs from its
@@ -72,6 +78,7 @@ private:
     std::optional<ReplayPlayer> m_Player;
     std::optional<std::filesystem::path> m_DataFolder;  // a replay's throw-away one
     std::filesystem::path m_PlayerData;                 // the data folder before it
+    std::vector<ReplayFile::AssetText> m_StartTexts;    // every asset's text as the recording began
     int m_ReportedMatches = 0;
     std::uint64_t m_LastHash = 0;
     std::int64_t m_Ticks = 0;

@@ -119,7 +119,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
     std::optional<KeyScreenRecorder> recorder;
     if (options.keyScreens) recorder.emplace(*options.keyScreens);
-    replay->Start(options);
+    if (!replay->Start(options, runtime, *assets, err)) return 2;
     WindowFrameLoop loop(options,
                          {
                              .window = *window,

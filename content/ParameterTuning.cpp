@@ -219,6 +219,7 @@ void ParameterTuning::ApplyDue() {
         m_Live.Replace(std::move(*value));
         value.reset();
         asset(id).pending = false;
+        if (m_OnApplied) m_OnApplied(asset(id));
     };
     if (pending.rules && IsBetweenMatches()) {
         take(Id::Rules, pending.rules);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +74,11 @@ public:
     // renamed over it). Refused when the document is invalid. "" on success, else why not.
     [[nodiscard]] std::string Save(Id id);
 
+    // Hears each new version as it replaces the live values (a replay recorder), with the asset
+    // holding its text in liveText.
+    using AppliedListener = std::function<void(const Asset&)>;
+    void SetAppliedListener(AppliedListener listener) { m_OnApplied = std::move(listener); }
+
     // The newest message of a file that was refused on reload, "" once every file is valid.
     [[nodiscard]] const std::string& reloadMessage() const noexcept { return m_ReloadMessage; }
 
@@ -97,6 +104,7 @@ private:
     std::optional<engine::FolderWatcher> m_Watcher;
     std::vector<std::string> m_Changed;
     std::string m_ReloadMessage;
+    AppliedListener m_OnApplied;
 };
 
 }  // namespace content

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HeadlessProgram.h"
@@ -146,6 +148,61 @@ TEST_F(ReplayTest, AnEditedInputEventFailsAtItsTick) {
                                "); the simulation or the file changed since it was recorded\n");
 }
 
+// A new version of an asset during the run (hot reload) is part of what the recording keeps: the
+// replay starts from the text the run started with and applies the new one at the same tick,
+// whatever the file holds by then. Without those lines the replay would differ.
+TEST_F(ReplayTest, AnAssetReloadedDuringTheRunReplaysFromTheRecording) {
+    const fs::path file = m_Folder / "reload.replay";
+    const fs::path out = m_Folder / "reload-out.txt";
+    // Line-buffered, so that the test sees the first match end and changes the asset mid-run.
+    const std::string command =
+        "stdbuf -oL " + WindowRun::Quoted(FLIPDUEL_EXECUTABLE) +
+        " --headless --autoplay=random --seed 3 --frames 12000 --watch-assets --assets " +
+        WindowRun::Quoted(assets()) + " --data-dir " + WindowRun::Quoted(m_Folder / "data") + " --record " +
+        WindowRun::Quoted(file) + " > " + WindowRun::Quoted(out) + " 2>&1 &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto waitFor = [&](const std::string& text) {
+        for (int i = 0; i < 12000 && ReadFile(out).find(text) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ReadFile(out).find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(waitFor("match 1: ")) << ReadFile(out);
+    const fs::path motion = assets() / "MotionParam.json";
+    std::string changed = ReadFile(motion);
+    // The countdown of the next match grows larger.
+    const std::string scale = "\"m_CountdownMaxScale\": 1.2,";
+    ASSERT_NE(changed.find(scale), std::string::npos);
+    changed.replace(changed.find(scale), scale.size(), "\"m_CountdownMaxScale\": 1.5,");
+    WriteFile(motion, changed);
+    ASSERT_TRUE(waitFor("recorded: ")) << ReadFile(out);
+
+    std::string error;
+    const std::optional<app::ReplayFile> replay = app::ReplayFile::Read(file, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_EQ(replay->startTexts.size(), 1u) << "the change came too late to be applied";
+    EXPECT_EQ(replay->startTexts[0].name, "MotionParam.json");
+    const auto applied = std::find_if(replay->events.begin(), replay->events.end(), [](const auto& e) {
+        return e.kind == app::ReplayFile::Event::Kind::Asset;
+    });
+    ASSERT_NE(applied, replay->events.end());
+    EXPECT_EQ(applied->text, changed);
+
+    const Outcome replayed = Replay(file);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(ReplayHashLines(replayed.out), ReplayHashLines(ReadFile(out)));
+
+    std::string text = ReadFile(file);
+    const std::string line = " asset MotionParam.json ";
+    const std::size_t at = text.find(line);
+    const std::size_t begin = text.rfind('\n', at) + 1;
+    text.erase(begin, text.find('\n', at) + 1 - begin);
+    const fs::path without = m_Folder / "without.replay";
+    WriteFile(without, text);
+    const Outcome differs = Replay(without);
+    EXPECT_EQ(differs.exitCode, 2);
+    EXPECT_THAT(differs.err, HasSubstr("the state differs from the recording"));
+}
+
 // Files that are no replay, or no longer one: one line naming the file, the line and the fault,
 // and exit 2 before anything runs.
 TEST_F(ReplayTest, ABadReplayFileIsNamedWithItsLineAndRefused) {
@@ -185,7 +242,8 @@ TEST_F(ReplayTest, ABadReplayFileIsNamedWithItsLineAndRefused) {
         {"cut inside its last line", text.substr(0, text.size() - 3), lineAt(end),
          "the last line has no line end (the file was cut short?)"},
         {"an unknown input event", replaced(button, 8, " buttom "), lineAt(button),
-         "unknown input event \"buttom\" (touches, mouse, button, touchpath, random, timescale or screen)"},
+         "unknown input event \"buttom\" (touches, mouse, button, touchpath, random, timescale, screen or "
+         "asset)"},
         {"a button held as 2", replaced(text.find('\n', button) - 1, 1, "2"), lineAt(button),
          "expected held (0 or 1), got 2"},
         {"a tick's hash changed", replaced(firstHashes + 9, 4, "zzzz"), lineAt(firstHashes),
