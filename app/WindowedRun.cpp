@@ -22,6 +22,7 @@
 #include "content/GameSounds.h"
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
+#include "content/ParameterTuning.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -86,7 +87,10 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
     content::RegisterGameSounds(sounds.get());
     content::ParameterAssets* assets = LoadContent(options, err, &pictures);
     if (assets == nullptr) return 1;
-    content::ParameterTuning* tuning = WatchAssets(runtime, *assets, err);
+    // A replay follows the recording's versions of the assets alone, never the folder's.
+    content::ParameterTuning* tuning = replay != nullptr && replay->replaying()
+                                           ? &runtime.AddSubsystem<content::ParameterTuning>(*assets)
+                                           : WatchAssets(runtime, *assets, err);
     if (tuning == nullptr) return 1;
     runtime.AddSubsystem<TuningPanel>(*window, *renderer, *tuning).SetOpen(options.tuningPanel);
     game::StartupAccess::Initialize();
