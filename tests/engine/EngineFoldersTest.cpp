@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each engine folder's layer: a folder includes only folders of lower layers, so no two ever
-// include each other. A new folder has to be placed here before it builds into this test.
+// include each other. A new folder needs its place here, or the test fails.
 const std::map<std::string, int> kLayerOf = {
     {"core", 0},  {"physics", 1},   {"input", 1},  {"anim", 1}, {"fx", 1},
     {"audio", 1}, {"analytics", 1}, {"render", 2}, {"ui", 3},   {"platform", 4},
