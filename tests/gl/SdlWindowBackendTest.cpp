@@ -150,4 +150,27 @@ TEST(SdlWindowBackendNotchTest, TheNotchAndHomeBarStayOutOfTheSafeArea) {
     EXPECT_EQ(engine::SdlWindowBackend::NotchSafeArea(2000, 1000), (engine::Rect{108, 25, 2000 - 216, 975}));
 }
 
+// F5 saves a replay and the tuning panel takes others; F11 stays the window's own, and a key
+// held down (repeating) counts once.
+TEST_F(SdlWindowBackendTest, FunctionKeysReachTheirCallbackByNumberOnce) {
+    std::vector<int> heard;
+    window->SetFunctionKeyCallback([&](int number) { heard.push_back(number); });
+    const auto pushKey = [&](SDL_Keycode key, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    };
+    pushKey(SDLK_F5, 0);
+    pushKey(SDLK_F5, 1);
+    pushKey(SDLK_F1, 0);
+    pushKey(SDLK_F12, 0);
+    pushKey(SDLK_a, 0);
+    Pump();
+    EXPECT_EQ(heard, (std::vector<int>{5, 1, 12}));
+    window->SetFunctionKeyCallback(nullptr);
+}
+
 }  // namespace
