@@ -29,6 +29,7 @@
 #include "app/MatchCsv.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetReader.h"
 #include "engine/core/Runtime.h"
 
 namespace app {
@@ -103,7 +104,8 @@ std::vector<MatchPlan> PlanMatches(const CommandLine& options, const ChoicePlan&
 }
 
 // Plays one match as `--seed S --matches 1` with its choices written out would.
-std::optional<MatchResult> PlayMatch(const CommandLine& options, const MatchPlan& match, std::string& error) {
+std::optional<MatchResult> PlayMatch(const CommandLine& options, const PreparedContent& prepared,
+                                     const MatchPlan& match, std::string& error) {
     CommandLine one = options;
     one.seed = match.seed;
     one.matches = 1;
@@ -118,7 +120,7 @@ std::optional<MatchResult> PlayMatch(const CommandLine& options, const MatchPlan
     std::ostream quiet(&nothing);
     std::ostringstream problems;
     std::vector<MatchResult> results;
-    const int code = RunHeadless(one, quiet, problems, &results);
+    const int code = RunHeadless(one, quiet, problems, &results, nullptr, &prepared);
     if (code != 0 || results.size() != 1) {
         std::string said = problems.str();
         if (!said.empty() && said.back() == '\n') said.pop_back();
@@ -132,11 +134,11 @@ std::optional<MatchResult> PlayMatch(const CommandLine& options, const MatchPlan
 
 // Plays the matches numbered first, first + step, ... into `results`; false with `error` on
 // the first that does not finish.
-bool PlayShare(const CommandLine& options, const std::vector<MatchPlan>& matches, std::size_t first,
+bool PlayShare(const CommandLine& options, const PreparedContent& prepared, const std::vector<MatchPlan>& matches, std::size_t first,
                std::size_t step, std::vector<std::optional<MatchResult>>& results, std::string& error) {
     for (std::size_t k = first; k < matches.size(); k += step) {
         std::string problem;
-        results[k] = PlayMatch(options, matches[k], problem);
+        results[k] = PlayMatch(options, prepared, matches[k], problem);
         if (!results[k]) {
             error = fmt::format("match {} ({})", k + 1, problem);
             return false;
@@ -182,7 +184,7 @@ bool ReadShare(const fs::path& file, std::vector<std::optional<MatchResult>>& re
 }
 
 // Shares the matches out over `jobs` forked workers, each saving into its own folder.
-bool PlayInWorkers(const CommandLine& options, const std::vector<MatchPlan>& matches, std::size_t jobs,
+bool PlayInWorkers(const CommandLine& options, const PreparedContent& prepared, const std::vector<MatchPlan>& matches, std::size_t jobs,
                    const fs::path& work, std::vector<std::optional<MatchResult>>& results, std::ostream& out,
                    std::ostream& err) {
     out.flush();
@@ -199,7 +201,7 @@ bool PlayInWorkers(const CommandLine& options, const std::vector<MatchPlan>& mat
         if (pid == 0) {
             engine::Application::SetPersistentDataPath(folder / "data");
             std::string error;
-            const bool played = PlayShare(options, matches, worker, jobs, results, error);
+            const bool played = PlayShare(options, prepared, matches, worker, jobs, results, error);
             WriteShare(folder / "results", results);
             if (!played) std::ofstream(folder / "error") << error;
             // The parent owns everything else this process holds; nothing of it is torn down here.
@@ -227,25 +229,35 @@ bool PlayInWorkers(const CommandLine& options, const std::vector<MatchPlan>& mat
 
 int RunBalance(const CommandLine& options, std::ostream& out, std::ostream& err) {
     out << "flipduel " << FLIPDUEL_VERSION << " (balance run)\n";
-    content::ParameterAssets* assets = nullptr;
+    std::optional<game::GameLevelDesignParam> rules;
+    std::optional<ChoicePlan> plan;
+    std::vector<MatchPlan> matches;
     {
-        // The assets are checked once, here, before any worker starts.
+        // The assets are checked once, here, before any worker starts; each match then plays in a
+        // Runtime of its own.
         engine::Runtime runtime;
-        assets = LoadContent(options, err);
+        content::ParameterAssets* assets = LoadContent(options, err);
+        if (assets == nullptr) return 1;
+        std::string error;
+        plan = ChoicePlan::FromOptions(options, assets->gameLevelDesignParam(), error);
+        if (!plan) {
+            err << error << "\n";
+            return 2;
+        }
+        const game::GameTemporaryParam& record = assets->gameTemporaryParam();
+        const std::array<int, 4> screenChoices = {record.EnemyLevelIdx(), record.NeedWinSuccessCountIdx(),
+                                                  record.BottleTypeIdx(), record.WaterIdx()};
+        matches = PlanMatches(options, *plan, screenChoices);
+        rules = assets->gameLevelDesignParam();
     }
-    if (assets == nullptr) return 1;
-    std::string error;
-    const std::optional<ChoicePlan> plan =
-        ChoicePlan::FromOptions(options, assets->gameLevelDesignParam(), error);
-    if (!plan) {
-        err << error << "\n";
-        return 2;
+    // Every match has a world of its own; what its content makes alike is made once.
+    PreparedContent prepared;
+    try {
+        prepared = PreparedContent::Make(options.assetDir);
+    } catch (const engine::AssetError& e) {
+        err << "flipduel: invalid asset: " << e.what() << "\n";
+        return 1;
     }
-    game::GameTemporaryParam& record = assets->gameTemporaryParam();
-    record.ResetToFirstChoices();
-    const std::array<int, 4> screenChoices = {record.EnemyLevelIdx(), record.NeedWinSuccessCountIdx(),
-                                              record.BottleTypeIdx(), record.WaterIdx()};
-    const std::vector<MatchPlan> matches = PlanMatches(options, *plan, screenChoices);
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t jobs =
         std::min(matches.size(), options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores);
@@ -260,27 +272,27 @@ int RunBalance(const CommandLine& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     const fs::path work = pattern;
-    const fs::path playerData = engine::Application::persistentDataPath();
     std::vector<std::optional<MatchResult>> results(matches.size());
     const Clock::time_point begin = Clock::now();
     bool played = true;
     if (jobs <= 1) {
+        const fs::path playerData = engine::Application::persistentDataPath();
         engine::Application::SetPersistentDataPath(work / "0" / "data");
-        played = PlayShare(options, matches, 0, 1, results, error);
+        std::string error;
+        played = PlayShare(options, prepared, matches, 0, 1, results, error);
         engine::Application::SetPersistentDataPath(playerData);
         if (!played) err << "flipduel: " << error << "\n";
     } else {
-        played = PlayInWorkers(options, matches, jobs, work, results, out, err);
+        played = PlayInWorkers(options, prepared, matches, jobs, work, results, out, err);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     fs::remove_all(work, ignored);
     if (!played) return 3;
 
-    const game::GameLevelDesignParam& rules = assets->gameLevelDesignParam();
     BalanceTable table(plan->rows()[0].texts, options.strategies);
     for (std::size_t k = 0; k < matches.size(); ++k) {
         const std::string& strategy = options.strategies[matches[k].strategy];
-        out << results[k]->Describe(static_cast<int>(k + 1), rules) << ", " << strategy << ", seed "
+        out << results[k]->Describe(static_cast<int>(k + 1), *rules) << ", " << strategy << ", seed "
             << matches[k].seed << "\n";
         table.Add(strategy, *results[k]);
     }
@@ -289,7 +301,7 @@ int RunBalance(const CommandLine& options, std::ostream& out, std::ostream& err)
         WriteMatchCsvHeader(csv);
         for (std::size_t k = 0; k < matches.size(); ++k)
             WriteMatchCsvRow(csv, static_cast<int>(k + 1), matches[k].seed,
-                             options.strategies[matches[k].strategy], rules, *results[k]);
+                             options.strategies[matches[k].strategy], *rules, *results[k]);
         if (!csv.flush()) {
             err << "flipduel: cannot write the report " << *options.report << "\n";
             return 1;

@@ -10,14 +10,25 @@
 #include "app/MatchReporter.h"
 
 #include "content/Content.h"
+#include "content/GameSounds.h"
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
 #include "content/ParameterTuning.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/AssetReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
 namespace app {
+
+PreparedContent PreparedContent::Make(const std::filesystem::path& assetDir) {
+    return {.sounds = content::SynthesizeGameSounds(), .pictures = content::DecodePictures(assetDir)};
+}
+
+void SetUpWorld(const CommandLine& options) {
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
+}
 
 bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& bot, std::ostream& err) {
     bot.reset();
@@ -32,13 +43,17 @@ bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& b
 }
 
 content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err,
-                                      std::future<std::vector<content::DecodedPicture>>* decodedPictures) {
+                                      std::future<std::vector<content::DecodedPicture>>* decodedPictures,
+                                      const PreparedContent* prepared) {
     // The assets name the content's clips and templates, so the content is registered first.
+    if (prepared != nullptr) content::RegisterGameSounds(prepared->sounds);
     content::RegisterContent();
     content::ParameterAssets* assets = nullptr;
     try {
         // Before the parameter assets, which hold the sprites they name.
-        if (decodedPictures != nullptr) {
+        if (prepared != nullptr) {
+            content::RegisterPictures(prepared->pictures);
+        } else if (decodedPictures != nullptr) {
             content::RegisterPictures(decodedPictures->get());
         } else {
             content::LoadPictures(options.assetDir);

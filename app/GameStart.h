@@ -9,10 +9,12 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 
+#include "content/HudSprites.h"
+#include "engine/audio/AudioClip.h"
+
 namespace content {
 class ParameterAssets;
 class ParameterTuning;
-struct DecodedPicture;
 }
 namespace engine {
 class Runtime;
@@ -26,16 +28,32 @@ class MatchReporter;
 // The start-up steps the headless and the windowed runs share. Each reports its failure on `err`
 // in one line and returns false or null.
 
+// What the content makes alike for every run, made once where run follows run (a balance run
+// plays each match in a world of its own): the synthesised sounds and the decoded pictures.
+// Throws engine::AssetError for a picture that cannot be read.
+struct PreparedContent {
+    std::vector<engine::AudioClip> sounds;
+    std::vector<content::DecodedPicture> pictures;
+
+    [[nodiscard]] static PreparedContent Make(const std::filesystem::path& assetDir);
+};
+
+// What the command line sets in the world of the Runtime a run has just started: the seed and the
+// app-events substitute's settings. (The data folder is the thread's setting, carried from world
+// to world: the app sets it once, before any Runtime.)
+void SetUpWorld(const CommandLine& options);
+
 // The bot asked for by --autoplay (none when it is not given); false for an unknown strategy.
 [[nodiscard]] bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& bot,
                                      std::ostream& err);
 
 // Registers the content, then loads the parameter assets that name it; null for an invalid asset.
 // The pictures come from `decodedPictures` when it is given (decoded on a worker beforehand),
-// else they are read here.
+// the sounds and pictures from `prepared` when that is given, else they are made here.
 [[nodiscard]] content::ParameterAssets* LoadContent(
     const CommandLine& options, std::ostream& err,
-    std::future<std::vector<content::DecodedPicture>>* decodedPictures = nullptr);
+    std::future<std::vector<content::DecodedPicture>>* decodedPictures = nullptr,
+    const PreparedContent* prepared = nullptr);
 
 // Gives the bot the choices the command line asks for on the setting screen, each match's random
 // picks told to `matches`; false for a flag that names no choice of the rule book.

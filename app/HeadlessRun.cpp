@@ -14,9 +14,7 @@
 #include "app/SettingScreenProbe.h"
 #include "content/ParameterAssets.h"
 #include "engine/core/Application.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "game/data/SaveDataManager.h"
 #include "game/framework/Startup.h"
 
@@ -52,16 +50,14 @@ int FrameLimit(const CommandLine& options) {
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err,
-                std::vector<MatchResult>* results, ReplaySession* replay) {
+                std::vector<MatchResult>* results, ReplaySession* replay, const PreparedContent* prepared) {
     out << "flipduel " << FLIPDUEL_VERSION << " (headless)\n";
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
-    if (options.seed) engine::Random::InitState(*options.seed);
-    // No finger down and no button held: a run starts from an untouched device.
-    engine::Input::Reset();
-
+    // A fresh world: no finger down, no button held, a new match record.
     engine::Runtime runtime;
-    content::ParameterAssets* assets = LoadContent(options, err);
+    SetUpWorld(options);
+    content::ParameterAssets* assets = LoadContent(options, err, nullptr, prepared);
     if (assets == nullptr) return 1;
     std::string summary = assets->Summary();
     if (!summary.empty() && summary.back() != '\n') summary += '\n';
@@ -74,8 +70,6 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     ReportSaveData(out);
     out << "self-check passed\n";
 
-    // The match record outlives a Runtime within one process; a run starts as a launched app.
-    assets->gameTemporaryParam().ResetToFirstChoices();
     engine::SceneManager& scenes = runtime.sceneManager();
     if (!LoadStartScene(scenes, options.startScene, err)) return 2;
     runtime.FlushEndOfFrame();

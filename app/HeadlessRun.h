@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameStart.h"
 #include "app/MatchResult.h"
 
 namespace app {
@@ -18,8 +19,10 @@ class ReplaySession;
 // file, field and rule), 2 for a choice flag that names no choice, 3 when the requested matches
 // did not finish within the frames. With `results`, what each finished match told goes there too.
 // With a replay session the run records, or plays a recording back (its input instead of the
-// bot's, for as many ticks as were recorded: 2 when it differs).
+// bot's, for as many ticks as were recorded: 2 when it differs). With `prepared`, the sounds and
+// pictures are taken from there instead of made afresh.
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err,
-                std::vector<MatchResult>* results = nullptr, ReplaySession* replay = nullptr);
+                std::vector<MatchResult>* results = nullptr, ReplaySession* replay = nullptr,
+                const PreparedContent* prepared = nullptr);
 
 }  // namespace app

@@ -26,7 +26,6 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
@@ -49,7 +48,6 @@ void ReportVisibility(bool isGameShown) {
 int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err, ReplaySession* replay) {
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
-    if (options.seed) engine::Random::InitState(*options.seed);
     // The sounds are synthesised and the pictures decoded while the window opens: none of the
     // three needs anything of the others.
     std::future<std::vector<engine::AudioClip>> sounds =
@@ -83,6 +81,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         err << "flipduel: the renderer does not start: " << e.what() << "\n";
         return 1;
     }
+    SetUpWorld(options);
 
     content::RegisterGameSounds(sounds.get());
     content::ParameterAssets* assets = LoadContent(options, err, &pictures);
@@ -114,9 +113,8 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         }
     });
     if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
-    // The first tick starts in that scene with the match record as a headless run has them, so
-    // that either plays the other's recordings.
-    assets->gameTemporaryParam().ResetToFirstChoices();
+    // The match record is the world's, so it starts fresh, as in a headless run: either plays the
+    // other's recordings.
     runtime.FlushEndOfFrame();
 
     MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);

@@ -10,7 +10,6 @@
 #include "app/HeadlessRun.h"
 #include "app/ReplaySession.h"
 #include "app/WindowedRun.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/data/SaveDataManager.h"
@@ -56,7 +55,6 @@ int main(int argc, char** argv) {
     } else if (options.record) {
         replay = app::ReplaySession::Record(options.record);
     }
-    engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
 
     if (options.IsBalanceRun()) return app::RunBalance(options, std::cout, std::cerr);
     if (!options.headless) return app::RunWindowed(options, std::cout, std::cerr, replay.get());

@@ -13,6 +13,7 @@
 
 #include "content/SpriteLibrary.h"
 #include "engine/core/AssetReader.h"
+#include "engine/core/World.h"
 
 namespace content {
 namespace {
@@ -21,11 +22,14 @@ struct ImageFree {
     void operator()(stbi_uc* pixels) const noexcept { stbi_image_free(pixels); }
 };
 
-// The file each picture was last loaded from, so that loading the same folder twice keeps the
-// sprites that scenes already hold.
+// The file each picture of the current world was last loaded from, so that loading the same
+// folder twice keeps the sprites that scenes already hold.
+struct PictureFiles {
+    std::map<std::string, std::filesystem::path, std::less<>> byName;
+};
+
 std::map<std::string, std::filesystem::path, std::less<>>& LoadedFrom() {
-    static std::map<std::string, std::filesystem::path, std::less<>> loaded;
-    return loaded;
+    return engine::World::Current().Get<PictureFiles>().byName;
 }
 
 DecodedPicture DecodePicture(const PictureSize& picture, const std::filesystem::path& file) {

@@ -10,6 +10,7 @@
 
 #include "content/RegisteredAssetNames.h"
 #include "engine/core/AssetReader.h"
+#include "engine/core/World.h"
 
 namespace content {
 namespace {
@@ -41,8 +42,10 @@ std::filesystem::path ParameterAssets::DefaultDirectory() {
 }
 
 std::unique_ptr<ParameterAssets>& ParameterAssets::SharedSlot() {
-    static std::unique_ptr<ParameterAssets> shared;
-    return shared;
+    struct Slot {
+        std::unique_ptr<ParameterAssets> shared;
+    };
+    return engine::World::Current().Get<Slot>().shared;
 }
 
 ParameterAssets& ParameterAssets::Shared() {

@@ -42,8 +42,9 @@ public:
     // The shipped assets folder of this build.
     [[nodiscard]] static std::filesystem::path DefaultDirectory();
 
-    // The run's one set of assets, loaded from the folder by the first call. Later calls return
-    // the same instance: scenes keep references into it, so it is never replaced. Asking for
+    // The current world's one set of assets (and so its match record), loaded from the folder by
+    // the first call; it ends with the world. Later calls return the same instance: scenes keep
+    // references into it, so it is never replaced. Asking for
     // another folder after the first load is a programming error (std::logic_error). Models,
     // clips and effect templates are resolved by name, so the content must be registered first.
     static ParameterAssets& Load(const std::filesystem::path& directory = DefaultDirectory());

@@ -1,32 +1,28 @@
 #include "content/SoundLibrary.h"
 
-#include <map>
+#include "engine/core/NameTable.h"
 
 namespace content {
 namespace {
 
-std::map<std::string, engine::AudioClip, std::less<>>& Table() {
-    static std::map<std::string, engine::AudioClip, std::less<>> table;
-    return table;
-}
+using Table = engine::NameTable<engine::AudioClip>;
 
 }  // namespace
 
 void SoundLibrary::Register(const std::string& name, engine::AudioClip clip) {
-    Table()[name] = std::move(clip);
+    Table::Current().Register(name, std::move(clip));
 }
 
 engine::AudioClip SoundLibrary::Find(std::string_view name) {
-    const auto it = Table().find(name);
-    return it != Table().end() ? it->second : engine::AudioClip{};
+    return Table::Current().Find(name);
 }
 
 bool SoundLibrary::Contains(std::string_view name) {
-    return Table().find(name) != Table().end();
+    return Table::Current().Contains(name);
 }
 
 void SoundLibrary::Clear() {
-    Table().clear();
+    Table::Current().Clear();
 }
 
 }  // namespace content

@@ -7,8 +7,8 @@
 
 namespace content {
 
-// The app's sound clips by name, as the parameter assets refer to them. Clips are immutable and
-// independent of any engine runtime, so the library lives for the whole process.
+// The current world's sound clips by name, as the parameter assets refer to them (a NameTable of
+// clips, registered with the content).
 class SoundLibrary {
 public:
     SoundLibrary() = delete;

@@ -1,17 +1,14 @@
 #include "content/SpriteLibrary.h"
 
-#include <functional>
-#include <map>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/core/NameTable.h"
 
 namespace content {
 namespace {
 
-std::map<std::string, engine::Sprite, std::less<>>& Table() {
-    static std::map<std::string, engine::Sprite, std::less<>> table;
-    return table;
-}
+using Table = engine::NameTable<engine::Sprite>;
 
 }  // namespace
 
@@ -20,28 +17,27 @@ engine::Sprite SpriteLibrary::Register(const std::string& name, int width, int h
         throw std::invalid_argument("sprite '" + name + "' needs a positive size");
     }
     engine::Sprite sprite(name, width, height);
-    Table()[name] = sprite;
+    Table::Current().Register(name, sprite);
     return sprite;
 }
 
 engine::Sprite SpriteLibrary::Register(const std::string& name, int width, int height,
                                        std::vector<std::uint8_t> rgba) {
     engine::Sprite sprite(name, width, height, std::move(rgba));
-    Table()[name] = sprite;
+    Table::Current().Register(name, sprite);
     return sprite;
 }
 
 engine::Sprite SpriteLibrary::Find(std::string_view name) {
-    const auto it = Table().find(name);
-    return it != Table().end() ? it->second : engine::Sprite{};
+    return Table::Current().Find(name);
 }
 
 bool SpriteLibrary::Contains(std::string_view name) {
-    return Table().find(name) != Table().end();
+    return Table::Current().Contains(name);
 }
 
 void SpriteLibrary::Clear() {
-    Table().clear();
+    Table::Current().Clear();
 }
 
 }  // namespace content

@@ -9,10 +9,9 @@
 
 namespace content {
 
-// The app's UI sprites by name, as scenes, templates and parameter assets refer to them. A sprite
-// carries its name, pixel size and, once the pictures are loaded, its pixels.
-// Sprites are immutable and independent of any engine runtime, so the library lives for the
-// whole process.
+// The current world's UI sprites by name, as scenes, templates and parameter assets refer to them
+// (a NameTable of sprites, registered with the content). A sprite carries its name, pixel size
+// and, once the pictures are loaded, its pixels.
 class SpriteLibrary {
 public:
     SpriteLibrary() = delete;

@@ -1,15 +1,15 @@
 #include "engine/analytics/Analytics.h"
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 std::unique_ptr<AppEventsSdk>& Analytics::AppEventsSlot() {
-    static std::unique_ptr<AppEventsSdk> slot = std::make_unique<LocalAppEventsSdk>();
-    return slot;
+    return World::Current().Get<State>().appEvents;
 }
 
 std::unique_ptr<GameAnalyticsSdk>& Analytics::GameAnalyticsSlot() {
-    static std::unique_ptr<GameAnalyticsSdk> slot = std::make_unique<LocalGameAnalyticsSdk>();
-    return slot;
+    return World::Current().Get<State>().gameAnalytics;
 }
 
 AppEventsSdk& Analytics::appEvents() {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// The process's analytics services. Local substitutes until the app installs others; the app
+// The current world's analytics services. Local substitutes until the app installs others; the app
 // chooses the substitutes' settings from its command line before the first scene.
 class Analytics {
 public:
@@ -26,6 +26,10 @@ public:
     static LocalGameAnalyticsSdk& UseLocalGameAnalytics();
 
 private:
+    struct State {
+        std::unique_ptr<AppEventsSdk> appEvents = std::make_unique<LocalAppEventsSdk>();
+        std::unique_ptr<GameAnalyticsSdk> gameAnalytics = std::make_unique<LocalGameAnalyticsSdk>();
+    };
     static std::unique_ptr<AppEventsSdk>& AppEventsSlot();
     static std::unique_ptr<GameAnalyticsSdk>& GameAnalyticsSlot();
 };

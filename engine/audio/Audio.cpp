@@ -1,10 +1,11 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 std::unique_ptr<AudioBackend>& Audio::Slot() {
-    static std::unique_ptr<AudioBackend> slot = std::make_unique<SilentAudioBackend>();
-    return slot;
+    return World::Current().Get<State>().backend;
 }
 
 AudioBackend& Audio::backend() {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// The process's one audio backend. Silent until the app installs a device backend; the app
+// The current world's audio backend. Silent until the app installs a device backend; the app
 // puts the silent one back (SetBackend(nullptr)) before it shuts the device's library down.
 class Audio {
 public:
@@ -20,6 +20,9 @@ public:
     static SilentAudioBackend& UseSilentBackend();
 
 private:
+    struct State {
+        std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    };
     static std::unique_ptr<AudioBackend>& Slot();
 };
 

@@ -1,15 +1,9 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
-#include <optional>
 
 namespace engine {
 namespace {
-
-std::optional<std::filesystem::path>& OverridePath() {
-    static std::optional<std::filesystem::path> path;
-    return path;
-}
 
 std::filesystem::path DefaultDataPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -22,21 +16,22 @@ std::filesystem::path DefaultDataPath() {
 }  // namespace
 
 float Application::tickInterval() noexcept {
-    return 1.0f / static_cast<float>(s_TargetFrameRate > 0 ? s_TargetFrameRate : 60);
+    const int rate = targetFrameRate();
+    return 1.0f / static_cast<float>(rate > 0 ? rate : 60);
 }
 
 const std::filesystem::path& Application::persistentDataPath() {
-    auto& path = OverridePath();
+    auto& path = Now().persistentDataPath;
     if (!path) path = DefaultDataPath();
     return *path;
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) {
-    OverridePath() = std::move(path);
+    Now().persistentDataPath = std::move(path);
 }
 
 void Application::ResetPersistentDataPath() {
-    OverridePath().reset();
+    Now().persistentDataPath.reset();
 }
 
 }  // namespace engine

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "engine/core/World.h"
 
 namespace engine {
 
+// The current world's application settings, carried to the next world on the thread.
 class Application {
 public:
     Application() = delete;
 
     // Frames per second the game asks for; the game's fixed tick is its inverse.
-    [[nodiscard]] static int targetFrameRate() noexcept { return s_TargetFrameRate; }
-    static void SetTargetFrameRate(int fps) noexcept { s_TargetFrameRate = fps; }
+    [[nodiscard]] static int targetFrameRate() noexcept { return Now().targetFrameRate; }
+    static void SetTargetFrameRate(int fps) noexcept { Now().targetFrameRate = fps; }
     // Length of one game tick: 1 / targetFrameRate, or 1/60 while no rate is set.
     [[nodiscard]] static float tickInterval() noexcept;
 
@@ -21,7 +25,12 @@ public:
     static void ResetPersistentDataPath();
 
 private:
-    static inline int s_TargetFrameRate = -1;
+    struct State {
+        static constexpr bool kCarriedToNextWorld = true;
+        int targetFrameRate = -1;
+        std::optional<std::filesystem::path> persistentDataPath;  // made on first use unless set
+    };
+    [[nodiscard]] static State& Now() noexcept { return World::Current().Get<State>(); }
 };
 
 }  // namespace engine

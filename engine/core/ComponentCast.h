@@ -18,7 +18,7 @@ namespace detail {
 // no virtual inheritance and inherit From once, so in any object whose dynamic type is X (a
 // complete X, or an X part still being built or torn down) the Target part lies at the same
 // distance from the From part. A fixed table, so that a cast never allocates: once it is full,
-// further types are cast the slow way. Main thread only.
+// further types are cast the slow way. One table per thread, so worlds on two threads never share one.
 template <class Target, class From>
 class CastCache {
 public:
@@ -51,7 +51,7 @@ private:
         const std::type_info* type = nullptr;
         std::uintptr_t offset = 0;  // added modulo 2^N, so negative distances work too
     };
-    static inline std::array<Entry, kSlots> s_Entries{};
+    static constinit inline thread_local std::array<Entry, kSlots> s_Entries{};
 };
 
 }  // namespace detail

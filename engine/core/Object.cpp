@@ -11,8 +11,11 @@ struct SlotTable {
     std::uint64_t nextInstanceId = 1;
 };
 
+// One table per thread: a world's objects live and die on the thread that runs it, and a
+// thread's table outlives each of its worlds, so a reference kept from an ended world reads null
+// instead of finding another object in its slot.
 SlotTable& Table() {
-    static SlotTable table;
+    thread_local SlotTable table;
     return table;
 }
 

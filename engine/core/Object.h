@@ -48,7 +48,7 @@ struct ObjectSlot {
     std::uint32_t generation = 0;
 };
 
-// The slot table behind Ref; main thread only.
+// The slot table behind Ref, one per thread.
 [[nodiscard]] Object* ResolveSlot(std::uint32_t slot, std::uint32_t generation) noexcept;
 
 }  // namespace detail

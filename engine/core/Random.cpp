@@ -19,18 +19,20 @@ std::uint64_t SplitMix64(std::uint64_t& x) noexcept {
 void Random::InitState(std::uint64_t seed) noexcept {
     const std::uint64_t a = SplitMix64(seed);
     const std::uint64_t b = SplitMix64(seed);
-    s_State = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+    auto& words = Words();
+    words = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
                static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
-    if ((s_State[0] | s_State[1] | s_State[2] | s_State[3]) == 0) s_State[0] = 1;  // never all zero
+    if ((words[0] | words[1] | words[2] | words[3]) == 0) words[0] = 1;  // never all zero
 }
 
 void Random::SetState(const State& state) noexcept {
-    s_State = state;
-    if ((s_State[0] | s_State[1] | s_State[2] | s_State[3]) == 0) s_State[0] = 1;
+    auto& words = Words();
+    words = state;
+    if ((words[0] | words[1] | words[2] | words[3]) == 0) words[0] = 1;
 }
 
 std::uint32_t Random::NextUInt() noexcept {
-    auto& s = s_State;
+    auto& s = Words();
     const std::uint32_t result = Rotl(s[1] * 5u, 7) * 9u;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
-// The game's one random generator: xoshiro128** seeded through splitmix64, mapped to ranges by
+// The current world's random generator: xoshiro128** seeded through splitmix64, mapped to ranges by
 // our own code, so a seed gives the same sequence with every compiler and standard library.
 class Random {
 public:
@@ -14,7 +16,7 @@ public:
     static void InitState(std::uint64_t seed) noexcept;
     // The generator's whole state, so that a replay can take over where a recording stood.
     using State = std::array<std::uint32_t, 4>;
-    [[nodiscard]] static State state() noexcept { return s_State; }
+    [[nodiscard]] static State state() noexcept { return Words(); }
     // An all-zero state would repeat zero for ever; it becomes what InitState makes of it too.
     static void SetState(const State& state) noexcept;
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -28,7 +30,10 @@ public:
     [[nodiscard]] static float UnitFromBits(std::uint32_t bits) noexcept;
 
 private:
-    static inline State s_State{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
+    struct Generator {
+        State words{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
+    };
+    [[nodiscard]] static State& Words() noexcept { return World::Current().Get<Generator>().words; }
 };
 
 }  // namespace engine

@@ -1,28 +1,19 @@
 #include "engine/core/Resources.h"
 
-#include <map>
+#include "engine/core/NameTable.h"
 
 namespace engine {
-namespace {
-
-std::map<std::string, ObjectTemplate, std::less<>>& Table() {
-    static std::map<std::string, ObjectTemplate, std::less<>> table;
-    return table;
-}
-
-}  // namespace
 
 void Resources::Register(const std::string& name, ObjectTemplate objectTemplate) {
-    Table()[name] = std::move(objectTemplate);
+    NameTable<ObjectTemplate>::Current().Register(name, std::move(objectTemplate));
 }
 
 ObjectTemplate Resources::Load(std::string_view name) {
-    const auto it = Table().find(name);
-    return it != Table().end() ? it->second : ObjectTemplate{};
+    return NameTable<ObjectTemplate>::Current().Find(name);
 }
 
 void Resources::Clear() {
-    Table().clear();
+    NameTable<ObjectTemplate>::Current().Clear();
 }
 
 }  // namespace engine

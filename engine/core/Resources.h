@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// The app's built-in resources: object templates registered by name by the content layer.
+// The current world's built-in resources: object templates registered by name by the content
+// layer (a NameTable of templates).
 class Resources {
 public:
     Resources() = delete;

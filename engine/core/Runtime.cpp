@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 
@@ -9,10 +10,20 @@
 
 namespace engine {
 
+namespace {
+
+// Versions are handed out across every Runtime of the process, so a cache that outlives one
+// Runtime never mistakes the next one's components for those it saw.
+std::atomic<std::uint64_t> g_NextComponentSetVersion{1};
+
+}  // namespace
+
 Runtime::Runtime() {
-    if (s_Current != nullptr) throw std::logic_error("only one engine::Runtime may exist at a time");
-    s_Current = this;
-    ++s_ComponentSetVersion;
+    if (t_Current != nullptr) throw std::logic_error("only one engine::Runtime may exist at a time on a thread");
+    m_World = World::TakeStandby();
+    t_Current = this;
+    World::SetCurrent(m_World.get());
+    ChangeComponentSet();
     Time::Reset();
 }
 
@@ -23,12 +34,18 @@ Runtime::~Runtime() {
     }
     ProcessDestruction();
     m_Subsystems.clear();
-    s_Current = nullptr;
+    m_Objects.clear();
+    World::SetCurrent(nullptr);
+    t_Current = nullptr;
 }
 
 Runtime& Runtime::Current() {
-    assert(s_Current != nullptr && "no engine::Runtime exists");
-    return *s_Current;
+    assert(t_Current != nullptr && "no engine::Runtime exists");
+    return *t_Current;
+}
+
+void Runtime::ChangeComponentSet() noexcept {
+    m_ComponentSetVersion = g_NextComponentSetVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Runtime::Tick(float realDeltaTime) {
@@ -78,7 +95,7 @@ GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, Transform
 
 void Runtime::RegisterComponent(Component& component) {
     m_Components.push_back(&component);
-    ++s_ComponentSetVersion;
+    ChangeComponentSet();
     if (!m_ConstructionStack.empty()) {
         m_ConstructionStack.back().push_back(&component);
     } else {
@@ -180,7 +197,7 @@ void Runtime::ProcessDestruction() {
     }
 
     std::erase_if(m_Components, [](Component* c) { return c->IsDestroyed(); });
-    ++s_ComponentSetVersion;
+    ChangeComponentSet();
     for (Component* c : components) {
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // freed with its object

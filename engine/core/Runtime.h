@@ -11,11 +11,13 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-// Owns every game object and runs the frame loop. One Runtime exists at a time (the app has one,
-// each test makes its own); engine code reaches it through Runtime::Current().
+// Owns every game object and the world they live in, and runs the frame loop. One Runtime exists
+// at a time on a thread (the app has one, each test makes its own, two threads may run one each);
+// engine code reaches it through Runtime::Current().
 //
 // Tick(dt) runs one frame:
 //   1. subsystems' PreUpdate (input, pointer events)
@@ -32,7 +34,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     [[nodiscard]] static Runtime& Current();
-    [[nodiscard]] static bool HasCurrent() noexcept { return s_Current != nullptr; }
+    [[nodiscard]] static bool HasCurrent() noexcept { return t_Current != nullptr; }
 
     void Tick(float realDeltaTime);
 
@@ -51,9 +53,12 @@ public:
 
     [[nodiscard]] const std::vector<Transform*>& rootTransforms() const noexcept { return m_Roots; }
     [[nodiscard]] std::size_t componentCount() const noexcept { return m_Components.size(); }
-    // Changes whenever a component is created or freed, in this Runtime or any later one (never
-    // repeating within the process), so a cache of type searches knows when to search again.
-    [[nodiscard]] static std::uint64_t componentSetVersion() noexcept { return s_ComponentSetVersion; }
+    // The current Runtime's component set: changes whenever a component is created or freed, and
+    // never repeats within the process (another Runtime, on this thread or another, never shows
+    // an earlier value), so a cache of type searches knows when to search again.
+    [[nodiscard]] static std::uint64_t componentSetVersion() noexcept {
+        return t_Current != nullptr ? t_Current->m_ComponentSetVersion : 0;
+    }
 
     // The first component of type T (in creation order) on an active object.
     template <class T>
@@ -74,6 +79,7 @@ public:
     }
 
     [[nodiscard]] SceneManager& sceneManager() noexcept { return m_SceneManager; }
+    [[nodiscard]] World& world() noexcept { return *m_World; }
 
     // Subsystems.
     template <class T, class... Args>
@@ -123,9 +129,13 @@ private:
     static void FinishComponent(Component& c, bool& enableNotified, bool awoken);
     void UnloadSceneObjects();
 
-    static inline Runtime* s_Current = nullptr;
-    static inline std::uint64_t s_ComponentSetVersion = 0;
+    void ChangeComponentSet() noexcept;
 
+    static constinit inline thread_local Runtime* t_Current = nullptr;
+
+    // First, so that it outlives every object.
+    std::unique_ptr<World> m_World;
+    std::uint64_t m_ComponentSetVersion = 0;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Component*> m_Components;  // creation order; transforms excluded
     std::vector<Transform*> m_Roots;

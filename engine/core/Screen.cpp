@@ -11,22 +11,24 @@ void Screen::SetResolution(int width, int height) {
         throw std::invalid_argument("Screen::SetResolution(" + std::to_string(width) + ", " +
                                     std::to_string(height) + "): sizes must be positive");
     }
-    s_Width = width;
-    s_Height = height;
-    s_SafeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-    ++s_ResolutionVersion;
+    State& state = Now();
+    state.width = width;
+    state.height = height;
+    state.safeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    ++state.resolutionVersion;
 }
 
 void Screen::SetSafeArea(const Rect& area) {
-    const Vector2 screenMax(static_cast<float>(s_Width), static_cast<float>(s_Height));
+    State& state = Now();
+    const Vector2 screenMax(static_cast<float>(state.width), static_cast<float>(state.height));
     const Vector2 lo = glm::clamp(area.min(), Vector2(0.0f), screenMax);
     const Vector2 hi = glm::clamp(area.max(), lo, screenMax);
-    s_SafeArea = Rect::MinMax(lo, hi);
+    state.safeArea = Rect::MinMax(lo, hi);
 }
 
 void Screen::Reset() {
-    s_Orientation = DeviceOrientation::Unknown;
-    s_Dpi = 0.0f;
+    Now().orientation = DeviceOrientation::Unknown;
+    Now().dpi = 0.0f;
     SetResolution(kDefaultWidth, kDefaultHeight);
 }
 

@@ -4,19 +4,18 @@
 
 namespace engine {
 
-Time::State Time::s_State{};
-
 void Time::Reset() noexcept {
-    s_State = State{};
+    Now() = State{};
 }
 
 void Time::BeginFrame(float realDeltaTime) noexcept {
-    const float dt = std::clamp(realDeltaTime, 0.0f, s_State.maximumDeltaTime);
-    s_State.unscaledDeltaTime = dt;
-    s_State.deltaTime = dt * s_State.timeScale;
-    s_State.unscaledTime += dt;
-    s_State.time += s_State.deltaTime;
-    ++s_State.frameCount;
+    State& state = Now();
+    const float dt = std::clamp(realDeltaTime, 0.0f, state.maximumDeltaTime);
+    state.unscaledDeltaTime = dt;
+    state.deltaTime = dt * state.timeScale;
+    state.unscaledTime += dt;
+    state.time += state.deltaTime;
+    ++state.frameCount;
 }
 
 }  // namespace engine

@@ -2,23 +2,26 @@
 
 #include <cstdint>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
-// The frame clock. Scaled time drives every simulation; unscaled time is real frame time.
+// The current world's frame clock. Scaled time drives every simulation; unscaled time is real
+// frame time.
 class Time {
 public:
     Time() = delete;
 
-    [[nodiscard]] static float deltaTime() noexcept { return s_State.deltaTime; }
-    [[nodiscard]] static float unscaledDeltaTime() noexcept { return s_State.unscaledDeltaTime; }
-    [[nodiscard]] static float time() noexcept { return s_State.time; }
-    [[nodiscard]] static float unscaledTime() noexcept { return s_State.unscaledTime; }
-    [[nodiscard]] static float timeScale() noexcept { return s_State.timeScale; }
-    static void SetTimeScale(float scale) noexcept { s_State.timeScale = scale < 0.0f ? 0.0f : scale; }
-    [[nodiscard]] static std::int64_t frameCount() noexcept { return s_State.frameCount; }
+    [[nodiscard]] static float deltaTime() noexcept { return Now().deltaTime; }
+    [[nodiscard]] static float unscaledDeltaTime() noexcept { return Now().unscaledDeltaTime; }
+    [[nodiscard]] static float time() noexcept { return Now().time; }
+    [[nodiscard]] static float unscaledTime() noexcept { return Now().unscaledTime; }
+    [[nodiscard]] static float timeScale() noexcept { return Now().timeScale; }
+    static void SetTimeScale(float scale) noexcept { Now().timeScale = scale < 0.0f ? 0.0f : scale; }
+    [[nodiscard]] static std::int64_t frameCount() noexcept { return Now().frameCount; }
     // Real frame time above this is cut to it, so a long stall cannot explode the simulation.
-    [[nodiscard]] static float maximumDeltaTime() noexcept { return s_State.maximumDeltaTime; }
-    static void SetMaximumDeltaTime(float seconds) noexcept { s_State.maximumDeltaTime = seconds; }
+    [[nodiscard]] static float maximumDeltaTime() noexcept { return Now().maximumDeltaTime; }
+    static void SetMaximumDeltaTime(float seconds) noexcept { Now().maximumDeltaTime = seconds; }
 
 private:
     friend class Runtime;
@@ -34,7 +37,7 @@ private:
     static void Reset() noexcept;
     static void BeginFrame(float realDeltaTime) noexcept;
 
-    static State s_State;
+    [[nodiscard]] static State& Now() noexcept { return World::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-Input::State Input::s_Current{};
-Input::State Input::s_Pending{};
-std::int64_t Input::s_CurrentFrame = 0;
-std::int64_t Input::s_PendingFrame = 0;
-bool Input::s_HasPending = false;
-bool Input::s_TouchSupported = false;
+Input::Device& Input::CurrentDevice() noexcept {
+    return World::Current().Get<Device>();
+}
 
 void Input::Age(State& state) noexcept {
     state.heldBefore = state.held;
@@ -29,32 +27,34 @@ void Input::Age(State& state) noexcept {
 }
 
 const Input::State& Input::Current() {
+    Device& d = CurrentDevice();
     const std::int64_t now = Time::frameCount();
     // A new Runtime restarts the frame clock; keep the state but follow the clock.
-    if (s_CurrentFrame > now) s_CurrentFrame = now;
-    if (s_HasPending && s_PendingFrame > now + 1) s_PendingFrame = now + 1;
+    if (d.currentFrame > now) d.currentFrame = now;
+    if (d.hasPending && d.pendingFrame > now + 1) d.pendingFrame = now + 1;
 
-    if (s_HasPending && s_PendingFrame <= now) {
-        s_Current = s_Pending;
-        s_CurrentFrame = s_PendingFrame;
-        s_HasPending = false;
+    if (d.hasPending && d.pendingFrame <= now) {
+        d.current = d.pending;
+        d.currentFrame = d.pendingFrame;
+        d.hasPending = false;
     }
-    if (s_CurrentFrame < now) {
-        Age(s_Current);
-        s_CurrentFrame = now;
+    if (d.currentFrame < now) {
+        Age(d.current);
+        d.currentFrame = now;
     }
-    return s_Current;
+    return d.current;
 }
 
 Input::State& Input::Pending() {
+    Device& d = CurrentDevice();
     Current();
-    if (!s_HasPending) {
-        s_Pending = s_Current;
-        Age(s_Pending);
-        s_PendingFrame = Time::frameCount() + 1;
-        s_HasPending = true;
+    if (!d.hasPending) {
+        d.pending = d.current;
+        Age(d.pending);
+        d.pendingFrame = Time::frameCount() + 1;
+        d.hasPending = true;
     }
-    return s_Pending;
+    return d.pending;
 }
 
 int Input::touchCount() {
@@ -99,16 +99,18 @@ Vector2 Input::mousePosition() {
 }
 
 bool Input::touchSupported() noexcept {
-    return s_TouchSupported;
+    Device& d = CurrentDevice();
+    return d.touchSupported;
 }
 
 void Input::SetTouchSupported(bool value) noexcept {
-    if (s_FeedListener != nullptr) s_FeedListener->OnSetTouchSupported(value);
-    s_TouchSupported = value;
+    Device& d = CurrentDevice();
+    if (d.feedListener != nullptr) d.feedListener->OnSetTouchSupported(value);
+    d.touchSupported = value;
 }
 
 void Input::SetTouches(std::span<const Touch> touches) {
-    if (s_FeedListener != nullptr) s_FeedListener->OnSetTouches(touches);
+    if (InputFeedListener* listener = CurrentDevice().feedListener) listener->OnSetTouches(touches);
     State& s = Pending();
     s.touchCount = std::min(touches.size(), kMaxTouches);
     std::copy_n(touches.begin(), s.touchCount, s.touches.begin());
@@ -116,24 +118,25 @@ void Input::SetTouches(std::span<const Touch> touches) {
 }
 
 void Input::SetMousePosition(Vector2 position) {
-    if (s_FeedListener != nullptr) s_FeedListener->OnSetMousePosition(position);
+    if (InputFeedListener* listener = CurrentDevice().feedListener) listener->OnSetMousePosition(position);
     Pending().mousePosition = position;
 }
 
 void Input::SetMouseButton(int button, bool held) {
     if (!ValidButton(button))
         throw std::out_of_range("Input::SetMouseButton(" + std::to_string(button) + ")");
-    if (s_FeedListener != nullptr) s_FeedListener->OnSetMouseButton(button, held);
+    if (InputFeedListener* listener = CurrentDevice().feedListener) listener->OnSetMouseButton(button, held);
     Pending().held[static_cast<std::size_t>(button)] = held;
 }
 
 void Input::Reset() noexcept {
-    s_Current = State{};
-    s_Pending = State{};
-    s_CurrentFrame = Time::frameCount();
-    s_PendingFrame = 0;
-    s_HasPending = false;
-    s_TouchSupported = false;
+    Device& d = CurrentDevice();
+    d.current = State{};
+    d.pending = State{};
+    d.currentFrame = Time::frameCount();
+    d.pendingFrame = 0;
+    d.hasPending = false;
+    d.touchSupported = false;
 }
 
 }  // namespace engine

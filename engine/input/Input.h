@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// This frame's touches and mouse, as the backend (or a test) reported them.
+// This frame's touches and mouse in the current world, as the backend (or a test) reported them.
 //
 // Feeding: a backend or test calls SetTouches / SetMouse* between ticks. What it feeds becomes
 // the input of the next Runtime::Tick and stays the same for the whole tick, so every component
@@ -57,7 +57,9 @@ public:
     static void Reset() noexcept;
 
     // Hears each feeding call from now on (a replay recorder); null for none. Not owned.
-    static void SetFeedListener(InputFeedListener* listener) noexcept { s_FeedListener = listener; }
+    static void SetFeedListener(InputFeedListener* listener) noexcept {
+        CurrentDevice().feedListener = listener;
+    }
 
 private:
     struct State {
@@ -72,13 +74,17 @@ private:
     static State& Pending();
     static void Age(State& state) noexcept;
 
-    static State s_Current;
-    static State s_Pending;
-    static std::int64_t s_CurrentFrame;
-    static std::int64_t s_PendingFrame;
-    static bool s_HasPending;
-    static bool s_TouchSupported;
-    static inline InputFeedListener* s_FeedListener = nullptr;
+    // The current world's device.
+    struct Device {
+        State current;
+        State pending;
+        std::int64_t currentFrame = 0;
+        std::int64_t pendingFrame = 0;
+        bool hasPending = false;
+        bool touchSupported = false;
+        InputFeedListener* feedListener = nullptr;
+    };
+    static Device& CurrentDevice() noexcept;
 };
 
 }  // namespace engine

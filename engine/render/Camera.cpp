@@ -12,7 +12,7 @@ namespace engine {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : s_Enabled) {
+    for (Camera* c : EnabledComponents<Camera>::Current()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (first == nullptr) first = c;
@@ -104,14 +104,11 @@ Camera::Ray Camera::ScreenPointToRay(Vector2 screen) const {
 }
 
 void Camera::OnEnable() {
-    const auto at =
-        std::upper_bound(s_Enabled.begin(), s_Enabled.end(), GetInstanceID(),
-                         [](std::uint64_t id, const Camera* c) { return id < c->GetInstanceID(); });
-    s_Enabled.insert(at, this);
+    EnabledComponents<Camera>::Add(*this);
 }
 
 void Camera::OnDisable() {
-    std::erase(s_Enabled, this);
+    EnabledComponents<Camera>::Remove(*this);
 }
 
 }  // namespace engine

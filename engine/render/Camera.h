@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -26,7 +27,9 @@ public:
     // camera at all, in creation order; null when there is none.
     [[nodiscard]] static Camera* main();
     // Enabled cameras in creation order; valid until cameras are enabled, disabled or destroyed.
-    [[nodiscard]] static const std::vector<Camera*>& allCameras() noexcept { return s_Enabled; }
+    [[nodiscard]] static const std::vector<Camera*>& allCameras() {
+        return EnabledComponents<Camera>::Current();
+    }
 
     // Vertical field of view in degrees, kept within (0, 179].
     [[nodiscard]] float fieldOfView() const noexcept { return m_FieldOfView; }
@@ -76,8 +79,6 @@ private:
     bool m_Orthographic = false;
     float m_OrthographicSize = 5.0f;
     float m_Aspect = 0.0f;  // 0: follow the screen
-
-    static inline std::vector<Camera*> s_Enabled;
 };
 
 }  // namespace engine

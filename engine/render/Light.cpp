@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include <algorithm>
+#include "engine/core/EnabledComponents.h"
 
 namespace engine {
 
@@ -8,19 +8,17 @@ Vector3 Light::direction() const {
     return glm::normalize(transform().forward());
 }
 
-Light* Light::main() noexcept {
-    return s_Enabled.empty() ? nullptr : s_Enabled.front();
+Light* Light::main() {
+    const std::vector<Light*>& enabled = EnabledComponents<Light>::Current();
+    return enabled.empty() ? nullptr : enabled.front();
 }
 
 void Light::OnEnable() {
-    const auto at =
-        std::upper_bound(s_Enabled.begin(), s_Enabled.end(), GetInstanceID(),
-                         [](std::uint64_t id, const Light* l) { return id < l->GetInstanceID(); });
-    s_Enabled.insert(at, this);
+    EnabledComponents<Light>::Add(*this);
 }
 
 void Light::OnDisable() {
-    std::erase(s_Enabled, this);
+    EnabledComponents<Light>::Remove(*this);
 }
 
 }  // namespace engine

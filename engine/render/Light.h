@@ -25,7 +25,7 @@ public:
     [[nodiscard]] Vector3 direction() const;
 
     // The first active and enabled light in creation order; null when there is none.
-    [[nodiscard]] static Light* main() noexcept;
+    [[nodiscard]] static Light* main();
 
 protected:
     void OnEnable() override;
@@ -35,8 +35,6 @@ private:
     Color m_Color{};
     float m_Intensity = 1.0f;
     Color m_Ambient{0.35f, 0.35f, 0.4f, 1.0f};
-
-    static inline std::vector<Light*> s_Enabled;
 };
 
 }  // namespace engine

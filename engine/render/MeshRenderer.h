@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledComponents.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -20,7 +21,9 @@ public:
 
     // The renderers that are active and enabled, in creation order; valid until one is enabled,
     // disabled or destroyed.
-    [[nodiscard]] static const std::vector<MeshRenderer*>& allEnabled() noexcept { return s_Enabled; }
+    [[nodiscard]] static const std::vector<MeshRenderer*>& allEnabled() {
+        return EnabledComponents<MeshRenderer>::Current();
+    }
 
 protected:
     void OnEnable() override;
@@ -29,8 +32,6 @@ protected:
 private:
     Mesh m_Mesh;
     Material m_Material;
-
-    static inline std::vector<MeshRenderer*> s_Enabled;
 };
 
 }  // namespace engine

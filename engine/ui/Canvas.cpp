@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -137,14 +138,15 @@ void Canvas::FollowScreen() {
 }
 
 void Canvas::RefreshAll() {
-    for (std::size_t i = 0; i < s_Enabled.size(); ++i) {
-        if (!s_Enabled[i]->IsDestroyed()) s_Enabled[i]->Refresh();
+    const std::vector<Canvas*>& enabled = EnabledComponents<Canvas>::Current();
+    for (std::size_t i = 0; i < enabled.size(); ++i) {
+        if (!enabled[i]->IsDestroyed()) enabled[i]->Refresh();
     }
 }
 
 void Canvas::GetRootCanvasesTopFirst(std::vector<Canvas*>& out) {
     out.clear();
-    for (Canvas* c : s_Enabled) {
+    for (Canvas* c : EnabledComponents<Canvas>::Current()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -160,15 +162,12 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    const auto at =
-        std::upper_bound(s_Enabled.begin(), s_Enabled.end(), GetInstanceID(),
-                         [](std::uint64_t id, const Canvas* c) { return id < c->GetInstanceID(); });
-    s_Enabled.insert(at, this);
+    EnabledComponents<Canvas>::Add(*this);
     Refresh();
 }
 
 void Canvas::OnDisable() {
-    std::erase(s_Enabled, this);
+    EnabledComponents<Canvas>::Remove(*this);
     if (RectTransform* rt = rectTransform(); rt != nullptr && rt->m_DrivenByCanvas) rt->ReleaseCanvasDrive();
 }
 

@@ -91,9 +91,6 @@ private:
     float m_ScaleFactor = 1.0f;
     // The screen's resolutionVersion at the last refresh.
     std::uint64_t m_ScreenVersion = 0;
-
-    // Enabled canvases in creation order.
-    static inline std::vector<Canvas*> s_Enabled;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // While the layout itself moves transforms, their change hooks must not read it as a user move.
-int g_LayoutDepth = 0;
+constinit thread_local int g_LayoutDepth = 0;
 
 class LayoutScope {
 public:

@@ -4,22 +4,25 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 
 namespace game {
 
-// Base of the services of which exactly one instance may exist. The first instance to be created
-// (or found by the first access) is registered; a later one destroys its own object.
+// Base of the services of which exactly one instance may exist in a world. The first instance to
+// be created (or found by the first access) is registered in the current world; a later one
+// destroys its own object.
 template <class T>
 class SingletonComponent : public engine::Behaviour {
 public:
     // The registered instance; searches for an active one when none is registered yet.
     [[nodiscard]] static T* Instance() {
-        if (!s_Instance) s_Instance = engine::FindObjectOfType<T>();
-        if (!s_Instance) {
+        engine::Ref<T>& instance = Registered();
+        if (!instance) instance = engine::FindObjectOfType<T>();
+        if (!instance) {
             engine::Debug::LogWarning("Instance Access Failed");
             return nullptr;
         }
-        return s_Instance.Get();
+        return instance.Get();
     }
 
     // Authored
@@ -37,8 +40,9 @@ protected:
     // Registers or rejects this instance; true when this is the registered instance.
     bool CheckInstance() {
         T* self = static_cast<T*>(this);
-        if (!s_Instance) {
-            s_Instance = self;
+        engine::Ref<T>& instance = Registered();
+        if (!instance) {
+            instance = self;
             return true;
         }
         if (Instance() == self) return true;
@@ -52,7 +56,10 @@ private:
         if (m_IsDontDestory) engine::DontDestroyOnLoad(gameObject());
     }
 
-    static inline engine::Ref<T> s_Instance;
+    struct Registration {
+        engine::Ref<T> instance;
+    };
+    [[nodiscard]] static engine::Ref<T>& Registered() { return engine::World::Current().Get<Registration>().instance; }
 };
 
 }  // namespace game
