@@ -134,16 +134,25 @@ bool IsAll(const std::string& choice) {
            std::tolower(static_cast<unsigned char>(choice[2])) == 'l';
 }
 
-}  // namespace
+// The setting screen's four choices, by flag: declared alike, checked alike.
+constexpr std::pair<const char*, std::string CommandLine::*> kChoiceFlags[] = {
+    {"--level", &CommandLine::level},
+    {"--lead", &CommandLine::lead},
+    {"--bottle", &CommandLine::bottle},
+    {"--water", &CommandLine::water}};
 
-bool CommandLine::IsBalanceRun() const {
-    return sweep || strategies.size() > 1 || IsAll(level) || IsAll(lead) || IsAll(bottle) || IsAll(water);
-}
-
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+// The parser and what it fills: the options, and the texts of the two flags read into numbers
+// only once the combinations are known to be sound.
+struct Parser {
     CLI::App cli{kDescription, "flipduel"};
     CommandLine options;
-    options.assetDir = FLIPDUEL_DEFAULT_ASSET_DIR;
+    std::vector<std::string> timedScreenshots;  // FRAME:FILE
+    std::string windowSize;                     // WxH
+};
+
+// The declarations below are in --help's order.
+
+void DeclareRunOptions(CLI::App& cli, CommandLine& options) {
     cli.set_version_flag("--version", std::string("flipduel ") + FLIPDUEL_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or audio device");
     cli.add_option("--data-dir", options.dataDir,
@@ -159,10 +168,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
            "--frames", options.frames,
            "Ticks to run: headless, after start-up; with the window, before exiting (0: until closed)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+}
+
+void DeclareWindowOptions(Parser& parser) {
+    CLI::App& cli = parser.cli;
+    CommandLine& options = parser.options;
     cli.add_option("--screenshot", options.screenshot, "Write the last frame drawn to this PNG file on exit")
         ->check(CLI::Validator(CheckScreenshotFolder, "FILE"));
-    std::vector<std::string> timed;
-    cli.add_option("--screenshot-at", timed, "Write the frame drawn at tick FRAME to FILE (repeatable)")
+    cli.add_option("--screenshot-at", parser.timedScreenshots,
+                   "Write the frame drawn at tick FRAME to FILE (repeatable)")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
                 if (const auto shot = ParseTimedScreenshot(value)) return CheckScreenshotFolder(shot->file);
@@ -171,8 +185,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             },
             "FRAME:FILE"));
     cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 toggles)");
-    std::string window;
-    cli.add_option("--window", window, "Window size in points, WxH (default 540x960)")
+    cli.add_option("--window", parser.windowSize, "Window size in points, WxH (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
                 if (ParseWindowSize(value)) return {};
@@ -185,6 +198,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--key-screens", options.keyScreens,
                    "Save the key screens of one match (PNG and UI rectangles) into this folder, then exit")
         ->check(CLI::ExistingDirectory);
+}
+
+void DeclareBotOptions(CLI::App& cli, CommandLine& options) {
     cli.add_option("--autoplay", options.autoplay,
                    "Let a bot play the player's side: perfect, random or miss; for a balance run several, "
                    "as all or a list such as perfect,miss")
@@ -192,12 +208,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--matches", options.matches,
                    "Stop once this many matches have finished (a balance run: per combination)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
-    const std::pair<const char*, std::string*> choiceFlags[] = {{"--level", &options.level},
-                                                                {"--lead", &options.lead},
-                                                                {"--bottle", &options.bottle},
-                                                                {"--water", &options.water}};
-    for (const auto& [flag, value] : choiceFlags) {
-        cli.add_option(flag, *value,
+    for (const auto& [flag, choice] : kChoiceFlags) {
+        cli.add_option(flag, options.*choice,
                        "The bot's choice on the setting screen: its text (any case), #N (the Nth), random, "
                        "or all (a balance run)");
     }
@@ -207,14 +219,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::Validator(CheckReportFile, "FILE"));
     cli.add_option("--jobs", options.jobs, "Worker processes of a balance run (default: one per core)")
         ->check(WholeNumber(1, kMaxJobs));
-    cli.add_option("--record", options.record,
-                   "Record the run into FILE: its seed, assets' hashes, every input and the state after each tick")
+}
+
+void DeclareReplayOptions(CLI::App& cli, CommandLine& options) {
+    cli.add_option(
+           "--record", options.record,
+           "Record the run into FILE: its seed, assets' hashes, every input and the state after each tick")
         ->check(CLI::Validator(CheckReportFile, "FILE"));
-    cli.add_option("--replay", options.replay,
-                   "Play FILE back (a --record or F5 recording), checking the state after each tick; headless or "
-                   "in a window of the recording's size");
+    cli.add_option(
+        "--replay", options.replay,
+        "Play FILE back (a --record or F5 recording), checking the state after each tick; headless or "
+        "in a window of the recording's size");
     cli.add_flag("--replay-anyway", options.replayAnyway,
                  "Replay even when the assets or the game's version differ from the recording's");
+}
+
+void DeclareStartOptions(CLI::App& cli, CommandLine& options) {
     cli.add_option("--start-scene", options.startScene, "The scene the game starts at")
         ->check(CLI::IsMember({"Boot", "Debug"}));
     cli.add_flag("--exit-when-interactive", options.exitWhenInteractive,
@@ -225,69 +245,133 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--app-events", options.appEvents,
                    "Whether the local app-events service initialises (it writes appevents.jsonl)")
         ->check(CLI::IsMember({"ok", "fail"}));
+}
 
+void DeclareOptions(Parser& parser) {
+    parser.options.assetDir = FLIPDUEL_DEFAULT_ASSET_DIR;
+    DeclareRunOptions(parser.cli, parser.options);
+    DeclareWindowOptions(parser);
+    DeclareBotOptions(parser.cli, parser.options);
+    DeclareReplayOptions(parser.cli, parser.options);
+    DeclareStartOptions(parser.cli, parser.options);
+}
+
+// Help, the version or a flag CLI11 refuses end the run here.
+std::optional<ParseResult> ParseFlags(CLI::App& cli, const std::vector<std::string>& args) {
     // CLI11 wants argv order with the program name first, reversed for its own parser.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return {std::nullopt, 0, cli.help()};
+        return ParseResult{std::nullopt, 0, cli.help()};
     } catch (const CLI::CallForVersion& e) {
-        return {std::nullopt, 0, e.what()};
+        return ParseResult{std::nullopt, 0, e.what()};
     } catch (const CLI::ParseError& e) {
         // One line: a script that runs the game reads its error as one.
-        return {std::nullopt, 2, std::string("flipduel: ") + e.what() + "; see --help"};
+        return ParseResult{std::nullopt, 2, std::string("flipduel: ") + e.what() + "; see --help"};
     }
-    // Headless, these would be ignored without a word: a missing picture is found out too late.
-    if (options.headless) {
-        for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch",
-                                 "--key-screens", "--tuning-panel"}) {
-            if (cli.count(flag) > 0)
-                return {std::nullopt, 2,
-                        std::string("flipduel: ") + flag + " needs a window; leave out --headless"};
-        }
+    return std::nullopt;
+}
+
+// Each check below names what is wrong in a flag combination, or returns nothing.
+using Complaint = std::optional<std::string>;
+
+// Headless, these would be ignored without a word: a missing picture is found out too late.
+Complaint WindowFlagWhenHeadless(const CLI::App& cli, const CommandLine& options) {
+    if (!options.headless) return std::nullopt;
+    for (const char* flag : {"--screenshot", "--screenshot-at", "--window", "--fullscreen", "--notch",
+                             "--key-screens", "--tuning-panel"}) {
+        if (cli.count(flag) > 0) return std::string(flag) + " needs a window; leave out --headless";
     }
-    const auto fail = [](const std::string& message) {
-        return ParseResult{std::nullopt, 2, "flipduel: " + message};
-    };
-    if (!options.autoplay.empty()) options.strategies = SplitStrategies(options.autoplay);
+    return std::nullopt;
+}
+
+Complaint BalanceRunMismatch(const CLI::App& cli, const CommandLine& options) {
     if (options.IsBalanceRun()) {
-        if (options.autoplay.empty())
-            return fail("a balance run needs --autoplay: the bot plays its matches");
-        if (!options.headless) return fail("a balance run plays headless; add --headless");
+        if (options.autoplay.empty()) return "a balance run needs --autoplay: the bot plays its matches";
+        if (!options.headless) return "a balance run plays headless; add --headless";
         if (options.frames > 0)
-            return fail("--frames does not apply to a balance run; --matches counts per combination");
-    } else {
-        const char* needsBalance = options.report ? "--report" : cli.count("--jobs") > 0 ? "--jobs" : nullptr;
-        if (needsBalance != nullptr)
-            return fail(std::string(needsBalance) +
-                        " needs a balance run (all in a choice, --sweep or several strategies)");
+            return "--frames does not apply to a balance run; --matches counts per combination";
+        return std::nullopt;
     }
-    for (const auto& [flag, value] : choiceFlags) {
-        if (!value->empty() && options.autoplay.empty())
-            return fail(std::string(flag) +
-                        " needs --autoplay: the bot makes the choice on the setting screen");
-        if (options.sweep && value->empty()) *value = "all";
+    const char* needsBalance = options.report ? "--report" : cli.count("--jobs") > 0 ? "--jobs" : nullptr;
+    if (needsBalance != nullptr)
+        return std::string(needsBalance) +
+               " needs a balance run (all in a choice, --sweep or several strategies)";
+    return std::nullopt;
+}
+
+Complaint ChoiceWithoutBot(const CommandLine& options) {
+    for (const auto& [flag, choice] : kChoiceFlags) {
+        if (!(options.*choice).empty() && options.autoplay.empty())
+            return std::string(flag) + " needs --autoplay: the bot makes the choice on the setting screen";
     }
-    if (options.replay) {
-        // The recording decides all of these; a flag that would change it has no place.
-        for (const char* flag : {"--record", "--autoplay", "--seed", "--frames", "--matches", "--level", "--lead",
-                                 "--bottle", "--water", "--sweep", "--start-scene", "--app-events", "--window",
-                                 "--notch", "--fullscreen", "--key-screens", "--exit-when-interactive",
-                                 "--watch-assets"}) {
-            if (cli.count(flag) > 0) return fail(std::string(flag) + " does not go with --replay: the recording decides");
+    return std::nullopt;
+}
+
+Complaint ReplayMismatch(const CLI::App& cli, const CommandLine& options) {
+    if (!options.replay) {
+        if (options.replayAnyway) return "--replay-anyway needs --replay";
+        return std::nullopt;
+    }
+    // The recording decides all of these; a flag that would change it has no place.
+    for (const char* flag :
+         {"--record", "--autoplay", "--seed", "--frames", "--matches", "--level", "--lead", "--bottle",
+          "--water", "--sweep", "--start-scene", "--app-events", "--window", "--notch", "--fullscreen",
+          "--key-screens", "--exit-when-interactive", "--watch-assets"}) {
+        if (cli.count(flag) > 0)
+            return std::string(flag) + " does not go with --replay: the recording decides";
+    }
+    return std::nullopt;
+}
+
+Complaint RecordMismatch(const CommandLine& options) {
+    if (!options.record) return std::nullopt;
+    if (options.IsBalanceRun()) return "--record records one run, not a balance run";
+    if (options.startScene != "Boot") return "--record records a run from the Boot scene, as replays start";
+    return std::nullopt;
+}
+
+// The first complaint, in the order the checks are listed.
+Complaint FirstComplaint(const CLI::App& cli, const CommandLine& options) {
+    if (Complaint complaint = WindowFlagWhenHeadless(cli, options)) return complaint;
+    if (Complaint complaint = BalanceRunMismatch(cli, options)) return complaint;
+    if (Complaint complaint = ChoiceWithoutBot(options)) return complaint;
+    if (Complaint complaint = ReplayMismatch(cli, options)) return complaint;
+    return RecordMismatch(options);
+}
+
+// What the flags left as text, and the choices --sweep leaves to the balance run.
+void CompleteOptions(Parser& parser) {
+    CommandLine& options = parser.options;
+    if (options.sweep) {
+        for (const auto& [flag, choice] : kChoiceFlags) {
+            if ((options.*choice).empty()) options.*choice = "all";
         }
-    } else if (options.replayAnyway) {
-        return fail("--replay-anyway needs --replay");
     }
-    if (options.record && options.IsBalanceRun())
-        return fail("--record records one run, not a balance run");
-    if (options.record && options.startScene != "Boot")
-        return fail("--record records a run from the Boot scene, as replays start");
-    if (const auto size = ParseWindowSize(window))
+    if (const auto size = ParseWindowSize(parser.windowSize))
         std::tie(options.windowWidth, options.windowHeight) = *size;
-    for (const std::string& value : timed) options.screenshotsAt.push_back(*ParseTimedScreenshot(value));
-    return {options, 0, {}};
+    for (const std::string& value : parser.timedScreenshots)
+        options.screenshotsAt.push_back(*ParseTimedScreenshot(value));
+}
+
+}  // namespace
+
+bool CommandLine::IsBalanceRun() const {
+    return sweep || strategies.size() > 1 || IsAll(level) || IsAll(lead) || IsAll(bottle) || IsAll(water);
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    Parser parser;
+    DeclareOptions(parser);
+    if (std::optional<ParseResult> exit = ParseFlags(parser.cli, args)) return *exit;
+    CommandLine& options = parser.options;
+    // The balance-run checks count the strategies.
+    if (!options.autoplay.empty()) options.strategies = SplitStrategies(options.autoplay);
+    if (const Complaint complaint = FirstComplaint(parser.cli, options))
+        return {std::nullopt, 2, "flipduel: " + *complaint};
+    CompleteOptions(parser);
+    return {std::move(options), 0, {}};
 }
 
 }  // namespace app
