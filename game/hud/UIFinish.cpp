@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Time.h"
+#include "game/framework/AdvanceElapsed.h"
 
 namespace game {
 
@@ -66,11 +66,7 @@ UIFinish::State UIFinish::BgClose() {
 }
 
 float UIFinish::Advance(float duration) {
-    if (m_StateManager.IsChangedState()) {
-        m_Elapsed = 0.0f;
-    } else {
-        m_Elapsed += engine::Time::deltaTime();
-    }
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     return engine::Mathf::Clamp01(m_Elapsed / duration);
 }
 

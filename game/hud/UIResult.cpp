@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/framework/AdvanceElapsed.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/EffectManager.h"
 
@@ -59,13 +60,11 @@ void UIResult::StartResult(bool isWin) {
 }
 
 UIResult::State UIResult::FadeIn() {
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     if (m_StateManager.IsChangedState()) {
-        m_Elapsed = 0.0f;
         if (AudioManager* audio = AudioManager::Instance()) {
             audio->PlaySE(m_IsWin ? SEParam::SEType::ResultWin : SEParam::SEType::ResultLose);
         }
-    } else {
-        m_Elapsed += engine::Time::deltaTime();
     }
     const float duration = m_MotionParam->ResultFadeDuration();
     if (m_AlphaGroup) m_AlphaGroup->SetAlpha(engine::Mathf::Clamp01(m_Elapsed / duration));
@@ -79,10 +78,8 @@ UIResult::State UIResult::Idle() {
         } else {
             PlayLoseEffect();
         }
-        m_Elapsed = 0.0f;
-    } else {
-        m_Elapsed += engine::Time::deltaTime();
     }
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     if (!m_OverlayAlphaGroup || !m_NextButton) return State::Idle;
     // After the idle time the overlay gains one alpha unit per second.
     if (m_Elapsed >= m_MotionParam->ResultIdleDuration()) {

@@ -1,7 +1,7 @@
 #include "game/hud/UISwipe.h"
 
 #include "engine/core/Math.h"
-#include "engine/core/Time.h"
+#include "game/framework/AdvanceElapsed.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ UISwipe::State UISwipe::TouchDown() {
         SetFingerAlpha(0.0f);
         PlaceFinger(0.0f);
     }
-    AdvanceElapsed();
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     if (!IsShowGuide()) return State::Idle;
 
     const float duration = m_MotionParam->SwipeTouchDownDuration();
@@ -63,7 +63,7 @@ UISwipe::State UISwipe::TouchDown() {
 }
 
 UISwipe::State UISwipe::SlideAndTouchUp() {
-    AdvanceElapsed();
+    AdvanceElapsed(m_StateManager, m_Elapsed);
     if (!IsShowGuide()) return State::Idle;
 
     const float duration = m_MotionParam->SwipeSlideDuration();
@@ -74,14 +74,6 @@ UISwipe::State UISwipe::SlideAndTouchUp() {
     // The finger waits unseen at the top for the interval before the next press.
     return m_Elapsed >= duration + m_MotionParam->SwipeFinishInterval() ? State::TouchDown
                                                                         : State::SlideAndTouchUp;
-}
-
-void UISwipe::AdvanceElapsed() {
-    if (m_StateManager.IsChangedState()) {
-        m_Elapsed = 0.0f;
-    } else {
-        m_Elapsed += engine::Time::deltaTime();
-    }
 }
 
 bool UISwipe::IsShowGuide() const {

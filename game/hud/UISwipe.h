@@ -46,8 +46,6 @@ private:
     State TouchDown();
     State SlideAndTouchUp();
 
-    // Zero on entering a state, then advanced by the frame time.
-    void AdvanceElapsed();
     [[nodiscard]] bool IsShowGuide() const;
     void SetGuideAlpha(float alpha);
     void SetFingerAlpha(float alpha);
