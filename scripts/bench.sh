@@ -27,8 +27,8 @@ LP_NUM_THREADS=1 "${bench[@]}" --benchmark_filter='BM_(MatchFrame|BareQuadFrame)
 # shared library the program itself names that the system does not provide: the desktop's own
 # stack (X11, Wayland, GL, audio, font rendering) is not counted, whether the program names it or
 # a library it uses does. A second figure counts font rendering too (freetype, harfbuzz and every
-# library they load that is not counted already) and the font files the game opens, for a
-# system that lacks them.
+# library they load that is not counted already) and the font files the game opens (the
+# tuning panel's Japanese one too), for a system that lacks them.
 stripped="$(mktemp)"
 trap 'rm -f "$stripped"' EXIT
 strip -o "$stripped" "$build/flipduel"
@@ -59,7 +59,7 @@ for needed in $(readelf -d "$build/flipduel" | sed -n 's/.*Shared library: \[\(l
     font_libraries="$font_libraries ${name%%.so*}"
   done
 done
-for font in $(grep -rhoE '/usr/share/fonts/[^"]+\.ttf' engine | sort -u); do
+for font in $(grep -rhoE '/usr/share/fonts/[^"]+\.(ttf|otf|ttc)' engine game content app | sort -u); do
   font_bytes=$((font_bytes + $(stat -L -c %s "$font")))
   font_libraries="$font_libraries $(basename "$font")"
 done
