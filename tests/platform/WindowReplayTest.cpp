@@ -20,6 +20,17 @@ using testing_support::WindowRun;
 // A short random-bot match (Hard ends it soon), in real time when replayed in the window.
 constexpr const char* kMatch = "--autoplay=random --level Hard --seed 5 --matches 1";
 
+// A recording's lines for what changed between ticks other than the input: screen and time scale.
+std::string OutsideChanges(const std::string& recording) {
+    std::string lines;
+    for (std::size_t at = 0; at < recording.size(); at = recording.find('\n', at) + 1) {
+        const std::string line = recording.substr(at, recording.find('\n', at) - at);
+        if (line.find(" screen ") != std::string::npos || line.find(" timescale ") != std::string::npos)
+            lines += line + "\n";
+    }
+    return lines;
+}
+
 // The window and a headless run reach the same states from the same input: a headless
 // recording replays in the window, and a window recording replays headless, hash for hash.
 TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) {
@@ -37,7 +48,8 @@ TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) 
     ASSERT_EQ(replayedInWindow.exitCode, 0) << replayedInWindow.output;
     EXPECT_THAT(replayedInWindow.output, HasSubstr("replay: the same state as recorded after each of "));
     ASSERT_EQ(ReplayHashLines(recordedHeadless.output).size(), 2u) << recordedHeadless.output;
-    EXPECT_EQ(ReplayHashLines(replayedInWindow.output), ReplayHashLines(recordedHeadless.output));
+    EXPECT_EQ(ReplayHashLines(replayedInWindow.output), ReplayHashLines(recordedHeadless.output))
+        << replayedInWindow.output;
 
     const WindowRun::Outcome recordedInWindow =
         run.Run(std::string(kMatch) + data + " --record " + WindowRun::Quoted(windowed));
@@ -45,9 +57,12 @@ TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) 
     const WindowRun::Outcome replayedHeadless =
         run.Run("--headless --replay " + WindowRun::Quoted(windowed) + data);
     ASSERT_EQ(replayedHeadless.exitCode, 0) << replayedHeadless.output;
-    EXPECT_EQ(ReplayHashLines(replayedHeadless.output), ReplayHashLines(recordedInWindow.output));
+    EXPECT_EQ(ReplayHashLines(replayedHeadless.output), ReplayHashLines(recordedInWindow.output))
+        << replayedHeadless.output;
     // The bot itself plays the same match in either: the frame loop and the drawing change nothing.
-    EXPECT_EQ(ReplayHashLines(recordedInWindow.output), ReplayHashLines(recordedHeadless.output));
+    EXPECT_EQ(ReplayHashLines(recordedInWindow.output), ReplayHashLines(recordedHeadless.output))
+        << recordedInWindow.output << "what the window changed besides the bot's taps:\n"
+        << OutsideChanges(testing_support::ReadFile(windowed));
     fs::remove_all(dir);
 }
 
