@@ -92,6 +92,8 @@ bool WindowFrameLoop::RunBatchOfTicks() {
                               m_Err))
             return false;
         m_DrawnSinceSwap = m_DrawnSinceSwap || m_Parts.renderer.drewLastRender();
+        // A batch behind real time stops where a headless run would, on the tick that ends the run.
+        if (Finished()) break;
     }
     m_Due = m_Starting || m_Parts.recorder != nullptr ? 1 : 0;
     return true;
