@@ -69,7 +69,7 @@ Node Build(const Json& document, const Json& schema, int depth) {
         node.fields.clear();
         for (const auto& [name, field] : it->items()) {
             if (name == "$schema") continue;  // only points editors at the schema
-            node.fields.emplace_back(name, Build(document, field, depth + 1));
+            node.fields.push_back({name, Build(document, field, depth + 1)});
         }
     }
     if (const auto it = schema.find("items"); it != schema.end() && it->is_object()) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace content {
@@ -18,6 +17,8 @@ class AssetSchema {
 public:
     enum class Type { Any, Object, Array, Number, Integer, Boolean, String };
 
+    struct NamedNode;
+
     struct Node {
         Type type = Type::Any;
         std::string title;        // the editor's label; may be empty
@@ -29,11 +30,18 @@ public:
         std::vector<std::string> members;  // a string's enumeration
         std::optional<std::size_t> minItems;
         std::optional<std::size_t> maxItems;
-        std::vector<std::pair<std::string, Node>> fields;  // an object's, in the schema's order
+        std::vector<NamedNode> fields;  // an object's, in the schema's order
         std::unique_ptr<Node> items;                        // an array's elements
 
         // The field of that name, or null.
         [[nodiscard]] const Node* Field(std::string_view name) const;
+    };
+
+    // A named struct rather than std::pair: a pair of a type still being defined does not
+    // compile with clang and libstdc++.
+    struct NamedNode {
+        std::string name;
+        Node node;
     };
 
     // Reads "<folder>/schema/<asset name>.schema.json" for the asset file "<asset name>.json";
