@@ -4,6 +4,7 @@
 
 #include "content/ParameterAssets.h"
 #include "content/SettingScreenLayout.h"
+#include "content/UiBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +27,6 @@ constexpr const char* kNextSceneName = "MainGame";
 
 // Sizes in units of the 1080 x 1920 portrait reference; SettingScreenLayout fits them to the
 // screen, these are what a row is built with before that.
-constexpr engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
 constexpr float kRowHeight = 260.0f;
 constexpr float kRowPitch = 300.0f;
 constexpr float kArrowSize = 160.0f;
@@ -41,20 +41,6 @@ constexpr engine::Color kStartColor{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kStartTextColor{0.12f, 0.07f, 0.02f, 1.0f};
 constexpr engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kWinsColor{0.80f, 0.86f, 0.95f, 1.0f};
-
-engine::GameObject& CreateUiObject(const char* name, engine::Transform& parent) {
-    return engine::Runtime::Current().CreateGameObject<engine::RectTransform>(name, &parent);
-}
-
-engine::RectTransform& RectOf(engine::GameObject& object) {
-    return static_cast<engine::RectTransform&>(object.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-}
 
 // Labels never take a press: a tap on an arrow's glyph belongs to the arrow.
 engine::Text& AddLabel(engine::GameObject& object, const char* text, int fontSize) {
@@ -109,16 +95,13 @@ int CountRows(const engine::Transform* parent) {
 engine::GameObject& BuildSettingSelector(engine::Transform* parent) {
     // Counted before the copy exists: the rows already there take the cells above it.
     const auto row = static_cast<float>(CountRows(parent));
-    engine::GameObject& root =
-        engine::Runtime::Current().CreateGameObject<engine::RectTransform>(kSettingSelectorTemplate, parent);
+    engine::GameObject& root = CreateUiObject(kSettingSelectorTemplate, parent);
     engine::RectTransform& rect = RectOf(root);
     rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     rect.SetPivot({0.5f, 1.0f});
     rect.SetSizeDelta({0.0f, kRowHeight});
     rect.SetAnchoredPosition({0.0f, -row * kRowPitch});
-    auto& panel = root.AddComponent<engine::Image>();
-    panel.SetColor(kRowColor);
-    panel.SetRaycastTarget(false);
+    AddPicture(root, {}, kRowColor);
 
     engine::GameObject& title = CreateUiObject("Title", root.transform());
     engine::RectTransform& titleRect = RectOf(title);
@@ -135,18 +118,10 @@ engine::GameObject& BuildSettingSelector(engine::Transform* parent) {
     contentRect.SetAnchoredPosition({0.0f, 0.0f});
 
     game::ButtonController& left = BuildButton("LButton", "<", 96, kArrowColor, root.transform());
-    engine::RectTransform& leftRect = RectOf(left.gameObject());
-    leftRect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    leftRect.SetPivot({0.0f, 0.0f});
-    leftRect.SetSizeDelta({kArrowSize, kArrowSize});
-    leftRect.SetAnchoredPosition({0.0f, 0.0f});
+    Pin(RectOf(left.gameObject()), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
 
     game::ButtonController& right = BuildButton("RButton", ">", 96, kArrowColor, root.transform());
-    engine::RectTransform& rightRect = RectOf(right.gameObject());
-    rightRect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
-    rightRect.SetPivot({1.0f, 0.0f});
-    rightRect.SetSizeDelta({kArrowSize, kArrowSize});
-    rightRect.SetAnchoredPosition({0.0f, 0.0f});
+    Pin(RectOf(right.gameObject()), {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {kArrowSize, kArrowSize});
 
     auto& selector = root.AddComponent<game::UISelector>();
     selector.m_TitleText = &AddLabel(title, "", 64);
@@ -160,17 +135,12 @@ void BuildGameSettingScene() {
     engine::Runtime& runtime = engine::Runtime::Current();
     ParameterAssets& assets = ParameterAssets::Shared();
 
-    engine::GameObject& canvasObject = runtime.CreateGameObject<engine::RectTransform>("GameSettingCanvas");
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     // Controls keep their size against the phone's short side; the layout reflows the rest.
-    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithShortSide);
-    canvas.SetReferenceResolution(kReferenceResolution);
+    engine::GameObject& canvasObject = CreatePortraitCanvas("GameSettingCanvas").gameObject();
 
     engine::GameObject& background = CreateUiObject("Background", canvasObject.transform());
     Stretch(RectOf(background));
-    auto& backgroundImage = background.AddComponent<engine::Image>();
-    backgroundImage.SetColor(kBackgroundColor);
-    backgroundImage.SetRaycastTarget(false);
+    AddPicture(background, {}, kBackgroundColor);
 
     engine::GameObject& safeArea = CreateUiObject("SafeArea", canvasObject.transform());
     Stretch(RectOf(safeArea));

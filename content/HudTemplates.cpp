@@ -3,6 +3,7 @@
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
 #include "content/SpriteLibrary.h"
+#include "content/UiBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
@@ -17,18 +18,15 @@ engine::GameObject& BuildSuccessMarker(engine::Transform* parent) {
     const float cells = static_cast<float>(2 * record.GetNeedSuccessCount() + 1);
     const float index = parent != nullptr ? static_cast<float>(parent->childCount()) : 0.0f;
 
-    engine::GameObject& root =
-        engine::Runtime::Current().CreateGameObject<engine::RectTransform>(kSuccessMarkerTemplate, parent);
-    auto& rect = static_cast<engine::RectTransform&>(root.transform());
+    engine::GameObject& root = CreateUiObject(kSuccessMarkerTemplate, parent);
+    engine::RectTransform& rect = RectOf(root);
     rect.SetAnchors({index / cells, 0.0f}, {(index + 1.0f) / cells, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
 
-    auto& image = root.AddComponent<engine::Image>();
-    image.SetPreserveAspect(true);  // round markers stay round in a cell of any shape
-    image.SetRaycastTarget(false);
     const engine::Sprite off = SpriteLibrary::Find(kMarkerOffSprite);
-    image.SetSprite(off);
+    auto& image = AddPicture(root, off);
+    image.SetPreserveAspect(true);  // round markers stay round in a cell of any shape
 
     auto& marker = root.AddComponent<game::UISuccessMarker>();
     marker.m_GameTemporaryParam = &record;

@@ -16,6 +16,7 @@
 #include "content/RoomModel.h"
 #include "content/SpriteLibrary.h"
 #include "content/TableModel.h"
+#include "content/UiBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -80,7 +81,6 @@ constexpr Vector3 kEnemyLandingPoint{0.15f, kTableTopHeight, 0.1f};
 // The HUD lies this far in front of the camera. Farther than the fireworks' offset towards the
 // camera (UIResult::kFireworksLocalPosition), so that they still burst in front of it.
 constexpr float kHudPlaneDistance = 10.0f;
-constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
 
 constexpr engine::Color kThrowGaugeMinColor{0.30f, 0.75f, 1.00f, 1.0f};
 constexpr engine::Color kThrowGaugeMaxColor{1.00f, 0.30f, 0.20f, 1.0f};
@@ -89,41 +89,6 @@ constexpr const char* kSwipeHintText = "Hold, swipe up,\nlet go in a band";
 // Under the guide, where the finger starts: clear of the gauges and the water meter.
 constexpr Vector2 kSwipeHintSize{560.0f, 140.0f};
 constexpr engine::Color kSwipeHintBackColor{0.0f, 0.0f, 0.0f, 0.5f};
-
-engine::RectTransform& RectOf(engine::GameObject& object) {
-    return static_cast<engine::RectTransform&>(object.transform());
-}
-
-engine::GameObject& CreateUiObject(const char* name, engine::Transform& parent) {
-    return engine::Runtime::Current().CreateGameObject<engine::RectTransform>(name, &parent);
-}
-
-void Stretch(engine::RectTransform& rect) {
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-}
-
-// A rectangle pinned to one point of its parent, placed by its own pivot.
-engine::GameObject& CreatePinned(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 pivot,
-                                 Vector2 position, Vector2 size) {
-    engine::GameObject& object = CreateUiObject(name, parent);
-    engine::RectTransform& rect = RectOf(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return object;
-}
-
-// HUD pictures never take a press: the throw is read from the whole screen by the touch
-// controller, and only the result's next button is meant to be hit.
-engine::Image& AddPicture(engine::GameObject& object, const char* sprite) {
-    auto& image = object.AddComponent<engine::Image>();
-    if (sprite != nullptr) image.SetSprite(SpriteLibrary::Find(sprite));
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 struct Characters {
     engine::Ref<game::CharaController> player;
@@ -267,9 +232,8 @@ engine::RectTransform& BuildWaterMeter(engine::Transform& hud, ParameterAssets& 
     auto& group = meter.AddComponent<engine::CanvasGroup>();
     // Both pictures stand on the meter's bottom; the meter sizes them to the bottle's sprites.
     const auto picture = [&](const char* name) -> engine::Image& {
-        return AddPicture(
-            CreatePinned(name, meter.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}),
-            nullptr);
+        return AddPicture(CreatePinned(name, meter.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
+                                       {100.0f, 100.0f}));
     };
     engine::Image& bottle = picture("Bottle");
     engine::Image& water = picture("Water");
@@ -302,7 +266,7 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
     if (saves != nullptr && saves->SaveData().stage_clear_count == 0) {
         engine::GameObject& hint = CreatePinned("SwipeHint", area.transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
                                                 {0.0f, -10.0f}, kSwipeHintSize);
-        AddPicture(hint, nullptr).SetColor(kSwipeHintBackColor);
+        AddPicture(hint, {}, kSwipeHintBackColor);
         engine::GameObject& words = CreateUiObject("Text", hint.transform());
         Stretch(RectOf(words));
         auto& text = words.AddComponent<engine::Text>();
@@ -353,7 +317,7 @@ game::UICountdown& BuildCountdown(engine::Transform& hud, ParameterAssets& asset
     // Scaled about its centre; the banner sizes it to each sprite.
     engine::GameObject& count = CreatePinned("Count", banner.transform(), {0.5f, 0.55f}, {0.5f, 0.5f},
                                              {0.0f, 0.0f}, {240.0f, 240.0f});
-    engine::Image& image = AddPicture(count, nullptr);
+    engine::Image& image = AddPicture(count);
 
     auto& countdown = banner.AddComponent<game::UICountdown>();
     countdown.m_MotionParam = &assets.motionParam();
@@ -393,7 +357,7 @@ game::UIResult& BuildResult(engine::Transform& hud, engine::Camera& camera, Para
 
     engine::GameObject& picture = CreatePinned("ResultImage", screen.transform(), {0.5f, 0.6f}, {0.5f, 0.5f},
                                                {0.0f, 0.0f}, {800.0f, 400.0f});
-    engine::Image& resultImage = AddPicture(picture, nullptr);
+    engine::Image& resultImage = AddPicture(picture);
 
     // Where the celebration shows: both upper corners of the picture, and the lose drizzle above it.
     std::vector<engine::Ref<engine::RectTransform>> winPositions;
@@ -408,7 +372,7 @@ game::UIResult& BuildResult(engine::Transform& hud, engine::Camera& camera, Para
     engine::GameObject& overlay = CreateUiObject("Overlay", screen.transform());
     Stretch(RectOf(overlay));
     auto& overlayGroup = overlay.AddComponent<engine::CanvasGroup>();
-    AddPicture(overlay, nullptr).SetColor(kResultOverlayColor);
+    AddPicture(overlay, {}, kResultOverlayColor);
 
     // The screen shows and hides this parent; the button itself stays active.
     engine::GameObject& buttonRoot = CreateUiObject("NextButtonRoot", screen.transform());
@@ -499,14 +463,11 @@ void BuildMainGameScene() {
     const Characters characters = BuildCharacters(assets);
 
     // Seen through the camera, so that the result's effects can be placed in the world under it.
-    engine::GameObject& canvasObject = runtime.CreateGameObject<engine::RectTransform>("HudCanvas");
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    engine::Canvas& canvas = CreatePortraitCanvas("HudCanvas");
     canvas.SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera(&camera);
     canvas.SetPlaneDistance(kHudPlaneDistance);
-    // Widgets keep their size against the phone's short side, so that a turned phone still fits them.
-    canvas.SetScaleMode(engine::Canvas::ScaleMode::ScaleWithShortSide);
-    canvas.SetReferenceResolution(kReferenceResolution);
+    engine::GameObject& canvasObject = canvas.gameObject();
 
     engine::GameObject& safeArea = CreateUiObject("SafeArea", canvasObject.transform());
     Stretch(RectOf(safeArea));

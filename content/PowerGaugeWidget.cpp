@@ -2,10 +2,11 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
-#include "content/SpriteLibrary.h"
+#include "content/UiBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,18 +26,8 @@ constexpr std::array<Color, 3> kBandColors{Color{0.25f, 0.85f, 0.35f, 1.0f}, Col
 constexpr std::array<Color, 3> kReversBandColors{
     Color{0.60f, 0.35f, 0.95f, 1.0f}, Color{0.45f, 0.70f, 0.95f, 1.0f}, Color{0.85f, 0.90f, 0.98f, 0.6f}};
 
-RectTransform& CreateRect(const std::string& name, engine::Transform* parent) {
-    engine::GameObject& object = engine::Runtime::Current().CreateGameObject<RectTransform>(name, parent);
-    return static_cast<RectTransform&>(object.transform());
-}
-
-engine::Image& AddImage(RectTransform& rect, const engine::Sprite& sprite, const Color& color) {
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    // Touches anywhere on the screen aim; the gauge must not swallow them.
-    image.SetRaycastTarget(false);
-    return image;
+RectTransform& CreateRect(std::string name, engine::Transform* parent) {
+    return RectOf(CreateUiObject(std::move(name), parent));
 }
 
 // A band spans the gauge's width, stands on its bottom edge and is centred on its own height, so
@@ -47,7 +38,7 @@ RectTransform& CreateBand(const std::string& name, RectTransform& gauge, const C
     band.SetPivot({0.5f, 0.5f});
     band.SetSizeDelta({0.0f, 0.0f});
     band.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(band, {}, color);
+    AddPicture(band.gameObject(), {}, color);
     return band;
 }
 
@@ -55,10 +46,8 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     ParameterAssets& assets = ParameterAssets::Shared();
 
     RectTransform& root = CreateRect(kPowerGaugeTemplate, parent);
-    root.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-    root.SetPivot({1.0f, 0.5f});
-    root.SetSizeDelta({kPowerGaugeWidth + kPowerGaugeCursorOverhang, kPowerGaugeHeight});
-    root.SetAnchoredPosition({-48.0f, 80.0f});
+    Pin(root, {1.0f, 0.5f}, {1.0f, 0.5f}, {-48.0f, 80.0f},
+        {kPowerGaugeWidth + kPowerGaugeCursorOverhang, kPowerGaugeHeight});
     engine::GameObject& object = root.gameObject();
     auto& alphaGroup = object.AddComponent<engine::CanvasGroup>();
     alphaGroup.SetBlocksRaycasts(false);
@@ -68,7 +57,7 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     gauge.SetPivot({0.5f, 0.0f});
     gauge.SetSizeDelta({kPowerGaugeWidth, 0.0f});
     gauge.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(gauge, SpriteLibrary::Find(kPowerGaugeFrameSprite), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    AddPicture(gauge.gameObject(), kPowerGaugeFrameSprite);
 
     // Drawn widest first, so each narrower band shows over the one round it; the upright set over
     // the upside-down one, as the upright windows win where they overlap.
@@ -88,7 +77,7 @@ engine::GameObject& BuildPowerGauge(engine::Transform* parent) {
     cursor.SetPivot({0.5f, 0.5f});
     cursor.SetSizeDelta({kPowerGaugeCursorOverhang, kPowerGaugeCursorHeight});
     cursor.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(cursor, SpriteLibrary::Find(kPowerGaugeCursorSprite), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    AddPicture(cursor.gameObject(), kPowerGaugeCursorSprite);
 
     auto& widget = object.AddComponent<game::UIPowerGauge>();
     widget.m_GameLevelDesignParam = &assets.gameLevelDesignParam();

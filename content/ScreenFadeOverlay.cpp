@@ -1,5 +1,6 @@
 #include "content/ScreenFadeOverlay.h"
 
+#include "content/UiBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,8 +18,7 @@ constexpr int kSortingOrder = 10000;
 }  // namespace
 
 void BuildScreenFadeOverlay(engine::Transform& parent) {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    engine::GameObject& root = runtime.CreateGameObject<engine::RectTransform>("ScreenFade", &parent);
+    engine::GameObject& root = CreateUiObject("ScreenFade", parent);
     root.AddComponent<engine::Canvas>().SetSortingOrder(kSortingOrder);
     auto& group = root.AddComponent<engine::CanvasGroup>();
     // As the fade starts: clear and letting touches through, until the first update says otherwise.
@@ -28,10 +28,9 @@ void BuildScreenFadeOverlay(engine::Transform& parent) {
     fade.m_AlphaGroup = &group;
     fade.m_IsBlockTouch = true;
 
-    engine::GameObject& cover = runtime.CreateGameObject<engine::RectTransform>("Cover", &root.transform());
-    auto& rect = static_cast<engine::RectTransform&>(cover.transform());
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
+    engine::GameObject& cover = CreateUiObject("Cover", root.transform());
+    Stretch(RectOf(cover));
+    // The one picture that takes every press: a fading screen lets none through.
     auto& image = cover.AddComponent<engine::Image>();
     image.SetColor({0.0f, 0.0f, 0.0f, 1.0f});
     image.SetRaycastTarget(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/UiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/scenes/UISelector.h"
@@ -40,11 +41,9 @@ engine::RectTransform* RectOf(engine::Component* component) {
     return component != nullptr ? engine::ComponentCast<engine::RectTransform>(&component->transform()) : nullptr;
 }
 
+// Laid out from the parent's lower left corner.
 void Place(engine::RectTransform& rect, const Rect& where) {
-    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect.SetPivot({0.0f, 0.0f});
-    rect.SetSizeDelta(where.size());
-    rect.SetAnchoredPosition(where.min());
+    Pin(rect, {0.0f, 0.0f}, {0.0f, 0.0f}, where.min(), where.size());
 }
 
 void SetFont(engine::Text* text, float size) {
