@@ -31,18 +31,6 @@ constexpr float kHandMoveStartTime = 0.7f;
 // Share of the remaining horizontal way to the landing point covered in each frame of flight.
 constexpr float kSteerRate = 0.1f;
 
-constexpr std::array<std::string_view, 9> kStateNames{
-    "None", "Idle", "Pickup", "Throw", "Landing", "Warning", "ReversLanding", "ReversWarning", "Drop"};
-constexpr std::array<std::string_view, 6> kLandingTypeNames{"None",          "Landing",       "Warning",
-                                                            "ReversLanding", "ReversWarning", "Drop"};
-
-template <std::size_t N>
-std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t value) {
-    if (value >= 0 && static_cast<std::size_t>(value) < N)
-        return std::string(names[static_cast<std::size_t>(value)]);
-    return std::to_string(value);
-}
-
 // The sign of a wobble's swing, and the way an upright one settles: a bottle tilted past 180
 // goes on up to 360, one short of it comes back to 0.
 [[nodiscard]] float WobbleSide(float contactAngle) noexcept {
@@ -51,12 +39,16 @@ std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t va
 
 }  // namespace
 
-std::string EnumName(BottleController::State state) {
-    return NameOf(kStateNames, static_cast<std::int32_t>(state));
+std::span<const std::string_view> EnumNames(BottleController::State) noexcept {
+    static constexpr std::array<std::string_view, 9> kNames{
+        "None", "Idle", "Pickup", "Throw", "Landing", "Warning", "ReversLanding", "ReversWarning", "Drop"};
+    return kNames;
 }
 
-std::string EnumName(BottleController::LandingType landingType) {
-    return NameOf(kLandingTypeNames, static_cast<std::int32_t>(landingType));
+std::span<const std::string_view> EnumNames(BottleController::LandingType) noexcept {
+    static constexpr std::array<std::string_view, 6> kNames{"None",          "Landing",       "Warning",
+                                                            "ReversLanding", "ReversWarning", "Drop"};
+    return kNames;
 }
 
 void BottleController::ReleaseBottle() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Action.h"
 #include "engine/core/AnimationCurve.h"
@@ -16,6 +18,7 @@
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 
 namespace game {
@@ -177,7 +180,7 @@ private:
 };
 
 // Member names ("ReversLanding"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(BottleController::State state);
-[[nodiscard]] std::string EnumName(BottleController::LandingType landingType);
+[[nodiscard]] std::span<const std::string_view> EnumNames(BottleController::State) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(BottleController::LandingType) noexcept;
 
 }  // namespace game

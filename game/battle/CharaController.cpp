@@ -20,10 +20,6 @@ using EffectType = EffectParam::EffectType;
 // longer before it is idle again.
 constexpr float kReactionSettleTime = 0.5f;
 
-constexpr std::array<std::string_view, 10> kStateNames{
-    "None",        "Idle",           "Pickup",         "Throw",   "ThrowEnd",
-    "LandingWait", "LandingSuccess", "LandingFailure", "Victory", "Defeat"};
-
 constexpr std::array<EffectType, 3> kStandingEmojis{EffectType::BottleLandingFailureEmojiSilly,
                                                     EffectType::BottleLandingFailureEmojiHappy,
                                                     EffectType::BottleLandingFailureEmojiSmile};
@@ -37,11 +33,11 @@ constexpr std::array<int, 6> kParameterHashes{CharaController::PickupHash,  Char
 
 }  // namespace
 
-std::string EnumName(CharaController::State state) {
-    const auto value = static_cast<std::int32_t>(state);
-    if (value >= 0 && static_cast<std::size_t>(value) < kStateNames.size())
-        return std::string(kStateNames[static_cast<std::size_t>(value)]);
-    return std::to_string(value);
+std::span<const std::string_view> EnumNames(CharaController::State) noexcept {
+    static constexpr std::array<std::string_view, 10> kNames{
+        "None",        "Idle",           "Pickup",         "Throw",   "ThrowEnd",
+        "LandingWait", "LandingSuccess", "LandingFailure", "Victory", "Defeat"};
+    return kNames;
 }
 
 bool CharaController::IsReadyBottlePickup() const {

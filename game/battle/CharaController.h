@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Action.h"
@@ -12,6 +14,7 @@
 #include "game/battle/BottleController.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 #include "game/input/TouchController.h"
 
@@ -115,6 +118,6 @@ private:
 };
 
 // Member names ("LandingWait"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(CharaController::State state);
+[[nodiscard]] std::span<const std::string_view> EnumNames(CharaController::State) noexcept;
 
 }  // namespace game

@@ -13,15 +13,11 @@ namespace {
 
 using State = EnemyController::State;
 
-constexpr std::array<std::string_view, 4> kStateNames{"None", "Idle", "Pickup", "Throw"};
-
 }  // namespace
 
-std::string EnumName(EnemyController::State state) {
-    const auto value = static_cast<std::int32_t>(state);
-    if (value >= 0 && static_cast<std::size_t>(value) < kStateNames.size())
-        return std::string(kStateNames[static_cast<std::size_t>(value)]);
-    return std::to_string(value);
+std::span<const std::string_view> EnumNames(EnemyController::State) noexcept {
+    static constexpr std::array<std::string_view, 4> kNames{"None", "Idle", "Pickup", "Throw"};
+    return kNames;
 }
 
 void EnemyController::Start() {

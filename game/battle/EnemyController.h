@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/battle/CharaController.h"
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 
 namespace game {
@@ -51,6 +54,6 @@ private:
 };
 
 // Member names ("Pickup"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(EnemyController::State state);
+[[nodiscard]] std::span<const std::string_view> EnumNames(EnemyController::State) noexcept;
 
 }  // namespace game

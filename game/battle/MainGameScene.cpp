@@ -1,5 +1,7 @@
 #include "game/battle/MainGameScene.h"
 
+#include <array>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "game/battle/StageClearRecorder.h"
@@ -8,24 +10,10 @@
 
 namespace game {
 
-const char* EnumName(MainGameScene::State state) noexcept {
-    switch (state) {
-        case MainGameScene::State::None:
-            return "None";
-        case MainGameScene::State::FadeIn:
-            return "FadeIn";
-        case MainGameScene::State::Countdown:
-            return "Countdown";
-        case MainGameScene::State::Battle:
-            return "Battle";
-        case MainGameScene::State::Finish:
-            return "Finish";
-        case MainGameScene::State::Result:
-            return "Result";
-        case MainGameScene::State::FadeOut:
-            return "FadeOut";
-    }
-    return "?";
+std::span<const std::string_view> EnumNames(MainGameScene::State) noexcept {
+    static constexpr std::array<std::string_view, 7> kNames{"None",   "FadeIn", "Countdown", "Battle",
+                                                            "Finish", "Result", "FadeOut"};
+    return kNames;
 }
 
 void MainGameScene::Start() {

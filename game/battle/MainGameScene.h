@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +11,7 @@
 #include "game/battle/CharaController.h"
 #include "game/battle/UIPowerGauge.h"
 #include "game/data/GameTemporaryParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 #include "game/hud/UICountdown.h"
 #include "game/hud/UIFinish.h"
@@ -69,6 +72,6 @@ private:
     StateManager<State> m_StateManager;
 };
 
-[[nodiscard]] const char* EnumName(MainGameScene::State state) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(MainGameScene::State) noexcept;
 
 }  // namespace game

@@ -14,8 +14,6 @@ namespace {
 using LandingType = UIPowerGauge::LandingType;
 using State = UIPowerGauge::State;
 
-constexpr std::array<std::string_view, 4> kStateNames{"None", "Idle", "TouchDown", "Fadeout"};
-
 // Strictly inside a window of the given width round its centre: a width of 0 takes nothing.
 [[nodiscard]] bool IsInside(float offset, float width) noexcept {
     return -width / 2.0f < offset && offset < width / 2.0f;
@@ -23,11 +21,9 @@ constexpr std::array<std::string_view, 4> kStateNames{"None", "Idle", "TouchDown
 
 }  // namespace
 
-std::string EnumName(UIPowerGauge::State state) {
-    const auto value = static_cast<std::int32_t>(state);
-    if (value >= 0 && static_cast<std::size_t>(value) < kStateNames.size())
-        return std::string(kStateNames[static_cast<std::size_t>(value)]);
-    return std::to_string(value);
+std::span<const std::string_view> EnumNames(UIPowerGauge::State) noexcept {
+    static constexpr std::array<std::string_view, 4> kNames{"None", "Idle", "TouchDown", "Fadeout"};
+    return kNames;
 }
 
 void UIPowerGauge::Start() {

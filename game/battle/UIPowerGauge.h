@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -14,6 +16,7 @@
 #include "game/battle/PowerGaugeParam.h"
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 
 namespace game {
@@ -111,6 +114,6 @@ private:
 };
 
 // Member names ("TouchDown"), or the number for a value that is no member.
-[[nodiscard]] std::string EnumName(UIPowerGauge::State state);
+[[nodiscard]] std::span<const std::string_view> EnumNames(UIPowerGauge::State) noexcept;
 
 }  // namespace game

@@ -1,11 +1,17 @@
 #include "game/framework/FadeManager.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
 namespace game {
+
+std::span<const std::string_view> EnumNames(FadeManager::State) noexcept {
+    static constexpr std::array<std::string_view, 2> kNames{"None", "Fading"};
+    return kNames;
+}
 
 bool FadeManager::IsServiceFading() {
     const FadeManager* fade = Instance();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
+#include "game/framework/EnumName.h"
 #include "game/framework/SingletonComponent.h"
 #include "game/framework/StateManager.h"
 
@@ -50,5 +53,7 @@ private:
     float m_Duration = 0.0f;
     float m_Elapsed = 0.0f;
 };
+
+[[nodiscard]] std::span<const std::string_view> EnumNames(FadeManager::State) noexcept;
 
 }  // namespace game

@@ -1,23 +1,21 @@
 #pragma once
 
-#include <concepts>
 #include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/EnumName.h"
 
 namespace game {
 
-// Enumerations used as state keys may offer `const char* EnumName(State)`, found by argument-
-// dependent lookup, so that log lines can name their members; others are logged as numbers.
+// State keys name their members in log lines through their enumeration's name table
+// (engine::NamedEnum); a key without one is logged as its number.
 template <class TKey>
 std::string StateKeyName(TKey key) {
-    if constexpr (requires {
-                      { EnumName(key) } -> std::convertible_to<std::string>;
-                  }) {
-        return std::string(EnumName(key));
+    if constexpr (engine::NamedEnum<TKey>) {
+        return engine::EnumName(key);
     } else {
         return std::to_string(static_cast<std::underlying_type_t<TKey>>(key));
     }

@@ -1,11 +1,19 @@
 #include "game/hud/UIFinish.h"
 
+#include <array>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/framework/AdvanceElapsed.h"
 
 namespace game {
+
+std::span<const std::string_view> EnumNames(UIFinish::State) noexcept {
+    static constexpr std::array<std::string_view, 6> kNames{"None",       "BgOpen",         "FinishLeftIn",
+                                                            "FinishIdle", "FinishRightOut", "BgClose"};
+    return kNames;
+}
 
 void UIFinish::Awake() {
     SetBgScale(0.0f);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 
 namespace game {
@@ -57,5 +60,7 @@ private:
     float m_Elapsed = 0.0f;
     bool m_IsEnd = true;
 };
+
+[[nodiscard]] std::span<const std::string_view> EnumNames(UIFinish::State) noexcept;
 
 }  // namespace game

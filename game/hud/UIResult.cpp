@@ -1,6 +1,7 @@
 #include "game/hud/UIResult.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "engine/core/Action.h"
@@ -15,6 +16,11 @@
 #include "game/framework/EffectManager.h"
 
 namespace game {
+
+std::span<const std::string_view> EnumNames(UIResult::State) noexcept {
+    static constexpr std::array<std::string_view, 3> kNames{"None", "FadeIn", "Idle"};
+    return kNames;
+}
 
 using engine::Vector2;
 

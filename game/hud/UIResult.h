@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 #include "game/input/ButtonController.h"
 
@@ -79,5 +82,7 @@ private:
     engine::Ref<engine::Camera> m_Camera;  // of the canvas that shows the screen; none for an overlay
     bool m_IsEnd = true;
 };
+
+[[nodiscard]] std::span<const std::string_view> EnumNames(UIResult::State) noexcept;
 
 }  // namespace game

@@ -1,22 +1,15 @@
 #include "game/hud/UISwipe.h"
 
+#include <array>
+
 #include "engine/core/Math.h"
 #include "game/framework/AdvanceElapsed.h"
 
 namespace game {
 
-const char* EnumName(UISwipe::State state) noexcept {
-    switch (state) {
-        case UISwipe::State::None:
-            return "None";
-        case UISwipe::State::Idle:
-            return "Idle";
-        case UISwipe::State::TouchDown:
-            return "TouchDown";
-        case UISwipe::State::SlideAndTouchUp:
-            return "SlideAndTouchUp";
-    }
-    return "?";
+std::span<const std::string_view> EnumNames(UISwipe::State) noexcept {
+    static constexpr std::array<std::string_view, 4> kNames{"None", "Idle", "TouchDown", "SlideAndTouchUp"};
+    return kNames;
 }
 
 void UISwipe::Start() {

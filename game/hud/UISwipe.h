@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -10,6 +12,7 @@
 #include "game/battle/CharaController.h"
 #include "game/data/GameTemporaryParam.h"
 #include "game/data/MotionParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 
 namespace game {
@@ -56,6 +59,6 @@ private:
     float m_Elapsed = 0.0f;
 };
 
-[[nodiscard]] const char* EnumName(UISwipe::State state) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(UISwipe::State) noexcept;
 
 }  // namespace game

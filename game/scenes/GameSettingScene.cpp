@@ -1,5 +1,6 @@
 #include "game/scenes/GameSettingScene.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,18 +10,9 @@
 
 namespace game {
 
-const char* EnumName(GameSettingScene::State state) noexcept {
-    switch (state) {
-        case GameSettingScene::State::None:
-            return "None";
-        case GameSettingScene::State::FadeIn:
-            return "FadeIn";
-        case GameSettingScene::State::Setting:
-            return "Setting";
-        case GameSettingScene::State::FadeOut:
-            return "FadeOut";
-    }
-    return "?";
+std::span<const std::string_view> EnumNames(GameSettingScene::State) noexcept {
+    static constexpr std::array<std::string_view, 4> kNames{"None", "FadeIn", "Setting", "FadeOut"};
+    return kNames;
 }
 
 void GameSettingScene::OnEnable() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/data/GameLevelDesignParam.h"
 #include "game/data/GameTemporaryParam.h"
+#include "game/framework/EnumName.h"
 #include "game/framework/StateManager.h"
 #include "game/scenes/GameSettingUI.h"
 
@@ -49,6 +52,6 @@ private:
     bool m_IsCompleteSetting = false;
 };
 
-[[nodiscard]] const char* EnumName(GameSettingScene::State state) noexcept;
+[[nodiscard]] std::span<const std::string_view> EnumNames(GameSettingScene::State) noexcept;
 
 }  // namespace game

@@ -1,26 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "game/framework/FadeManager.h"
 #include "game/framework/StateManager.h"
+#include "game/hud/UIFinish.h"
+#include "game/hud/UIResult.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 enum class State { None = 0, A, B, C };
 
-const char* EnumName(State s) {
-    switch (s) {
-        case State::None:
-            return "None";
-        case State::A:
-            return "A";
-        case State::B:
-            return "B";
-        case State::C:
-            return "C";
-    }
-    return "?";
+std::span<const std::string_view> EnumNames(State) noexcept {
+    static constexpr std::array<std::string_view, 4> kNames{"None", "A", "B", "C"};
+    return kNames;
 }
 
 // One call of a state function, with what the machine reported during it.
@@ -150,6 +147,24 @@ TEST_F(StateManagerTest, DuplicateRegistrationKeepsTheFirstAndLogsTheStateName) 
     EXPECT_FALSE(secondRan);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(world.log().Count(spdlog::level::err, "既に状態が登録されています. State[A]"), 1);
+}
+
+// Every state machine of the game names its states in its log lines.
+TEST_F(StateManagerTest, TheGamesStateMachinesNameTheirStatesInTheLog) {
+    const auto registerTwice = [](auto state) {
+        game::StateManager<decltype(state)> states;
+        states.AddState(state, [state] { return state; });
+        states.AddState(state, [state] { return state; });
+    };
+    registerTwice(game::FadeManager::State::Fading);
+    registerTwice(game::UIFinish::State::FinishRightOut);
+    registerTwice(game::UIResult::State::Idle);
+    for (const char* name : {"Fading", "FinishRightOut", "Idle"}) {
+        EXPECT_EQ(world.log().Count(spdlog::level::err,
+                                    std::string("既に状態が登録されています. State[") + name + "]"),
+                  1)
+            << name;
+    }
 }
 
 TEST_F(StateManagerTest, ImmediateCycleIsCutAndLogged) {
