@@ -37,9 +37,10 @@ inline constexpr engine::Vector3 kCharaBottleHome{-0.17f, kTableTopHeight, 0.36f
 inline constexpr float kThrowReleaseStart = 0.42f;
 inline constexpr float kThrowReleaseEnd = 0.62f;
 inline constexpr float kCharaReleaseHandHeight = kTableTopHeight + kBottleReleaseHeight;
-// Where a scene puts a character's emoji anchor, in the character's frame: beside the head, on
-// the side away from the bottle's hand, so the emoji never sits between the camera and a bottle.
-inline constexpr engine::Vector3 kCharaEmojiAnchor{0.32f, 1.4f, 0.0f};
+// Where a scene puts a character's emoji anchor, in the character's frame: above the head and a
+// little in front of it, where the battle camera, seeing the table from the side, shows it over
+// the character's own half of the table and well above either bottle resting on it.
+inline constexpr engine::Vector3 kCharaEmojiAnchor{0.0f, 1.55f, 0.3f};
 
 // The states of the controller, one per clip, entered while their bool parameter is on.
 inline constexpr const char* kCharaIdleState = "Idle";

@@ -72,6 +72,7 @@ constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
 constexpr float kFloorSize = 12.0f;
 constexpr engine::Color kFloorColor{0.55f, 0.50f, 0.46f, 1.0f};
 constexpr engine::Color kWallColor{0.80f, 0.84f, 0.78f, 1.0f};
+constexpr engine::Color kSideWallColor{0.66f, 0.70f, 0.64f, 1.0f};
 
 // Each bottle lands in its thrower's half of the table, the two points apart enough that the
 // bottles never touch.
@@ -184,7 +185,8 @@ engine::Camera& BuildWorld() {
     sideWall.transform().SetEulerAngles({-90.0f, 90.0f, 0.0f});
     auto& sideWallMesh = sideWall.AddComponent<engine::MeshRenderer>();
     sideWallMesh.SetMesh(engine::Mesh::Plane(kFloorSize, kRoomWallHeight));
-    sideWallMesh.SetMaterial(engine::Material{.color = kWallColor, .texture = {}, .unlit = false});
+    // Unlit, in the lit back wall's shade: the light falls along it and would leave it black.
+    sideWallMesh.SetMaterial(engine::Material{.color = kSideWallColor, .texture = {}, .unlit = true});
 
     BuildRoomColliders();
     // Tagged "Ground": the bottles judge their landings on it.

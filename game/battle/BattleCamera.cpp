@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace game {
 namespace {
@@ -17,6 +17,8 @@ namespace {
 using engine::Vector3;
 
 constexpr float kFar = std::numeric_limits<float>::max();
+// Kept points stay this share inside the free part, so that rounding never puts one on its edge.
+constexpr float kKeepMargin = 0.01f;
 
 // The screen's own axes for a viewport rectangle: the tangents of its edges' angles off the
 // view's axis, left, right, bottom and top.
@@ -107,20 +109,14 @@ void BattleCamera::FindBottle(Side& side, const BottleController& controller) {
     if (bottle == nullptr) return;
     side.bottle = bottle;
     side.body = bottle->gameObject().GetComponent<engine::Rigidbody>();
-    // The meshes' bounds in the bottle's frame, taken once: the model never changes shape.
-    std::vector<engine::MeshRenderer*> renderers;
-    bottle->gameObject().GetComponentsInChildren(renderers);
+    // The hull's bounds in the bottle's frame, taken once: the bottle never changes shape (its
+    // drawn water does, inside it).
+    const auto* hull = bottle->gameObject().GetComponent<engine::ConvexHullCollider>();
+    if (hull == nullptr) return;
     Vector3 min(kFar), max(-kFar);
-    const engine::Transform& frame = bottle->transform();
-    for (const engine::MeshRenderer* r : renderers) {
-        const auto b = r->mesh().bounds();
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                                 (i & 4) ? b.max.z : b.min.z};
-            const Vector3 local = frame.InverseTransformPoint(r->transform().TransformPoint(corner));
-            min = glm::min(min, local);
-            max = glm::max(max, local);
-        }
+    for (const Vector3& point : hull->points()) {
+        min = glm::min(min, point);
+        max = glm::max(max, point);
     }
     side.boundsMin = min;
     side.boundsMax = max;
@@ -172,9 +168,18 @@ void BattleCamera::Collect(PointSet& target, PointSet& keep) {
         const Vector3 velocity = side.body ? side.body->velocity() : Vector3(0.0f);
         const engine::Transform* landing = controller->m_LandingPoint.Get();
         if (state != State::Idle) {
-            AddBottle(target, side, 0.0f);
-            AddBottle(keep, side, 0.0f);
+            // A pickup first takes the bottle home from wherever its last landing left it (the floor,
+            // maybe): until it is there the camera looks at home, not after the bottle.
+            const Vector3 home = controller->transform().position();
+            if (state == State::Pickup && glm::distance(at, home) > m_HomeReach) {
+                AddStanding(target, side, home);
+            } else {
+                AddBottle(target, side, 0.0f);
+                AddBottle(keep, side, 0.0f);
+            }
             if (landing != nullptr) AddStanding(target, side, landing->position());
+            // Coming down, the landing's reaction is framed ahead, so the close view is ready for it.
+            if (state == State::Throw && velocity.y < 0.0f) AddEmoji(target, *chara);
             // Once in the air the toss's top is known: framed from the start, so the rise never
             // outruns the camera; dropped from the framing as the bottle comes down.
             if (state == State::Throw && velocity.y > 0.0f) {
@@ -224,11 +229,23 @@ BattleCamera::Placement BattleCamera::Fit(const PointSet& set, const engine::Rec
         upward.Add(glm::dot(p, up), depth, e.bottom, e.top);
         nearest = std::min(nearest, depth);
     }
-    const float depth = std::min({across.Depth(e.left, e.right), upward.Depth(e.bottom, e.top),
-                                  nearest - m_MinDistance});
+    const float depth = std::max(std::min({across.Depth(e.left, e.right), upward.Depth(e.bottom, e.top),
+                                           nearest - m_MinDistance}),
+                                 LandingDepth() - m_MaxLandingDistance);
     const float x = 0.5f * (across.Min(e.right, depth) + across.Max(e.left, depth));
     const float y = 0.5f * (upward.Min(e.top, depth) + upward.Max(e.bottom, depth));
     return {{x, y, depth}, true};
+}
+
+float BattleCamera::LandingDepth() const {
+    const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
+    float nearest = kFar;
+    for (const engine::Ref<CharaController>& chara : m_CharaController) {
+        const BottleController* controller = chara ? chara->m_BottleController.Get() : nullptr;
+        if (controller != nullptr && controller->m_LandingPoint)
+            nearest = std::min(nearest, glm::dot(controller->m_LandingPoint->position(), forward));
+    }
+    return nearest == kFar ? -kFar : nearest;
 }
 
 void BattleCamera::Keep(Vector3& at, const PointSet& set, const engine::Rect& viewport) const {
@@ -253,10 +270,12 @@ void BattleCamera::Update() {
     if (!m_Camera) return;
     Collect(m_Target, m_Keep);
     const engine::Rect free = FreeViewport();
-    // The framing's margin inside the free part; the kept points may use all of it.
-    const engine::Rect inner{free.x + free.width * m_Margin, free.y + free.height * m_Margin,
-                             free.width * (1.0f - 2.0f * m_Margin), free.height * (1.0f - 2.0f * m_Margin)};
-    const Placement target = Fit(m_Target, inner);
+    // The framing's margin inside the free part; the kept points may use nearly all of it.
+    const auto inset = [&](float margin) {
+        return engine::Rect{free.x + free.width * margin, free.y + free.height * margin,
+                            free.width * (1.0f - 2.0f * margin), free.height * (1.0f - 2.0f * margin)};
+    };
+    const Placement target = Fit(m_Target, inset(m_Margin));
     if (!target.valid) return;
     if (!m_Placed) {
         m_At = target.at;
@@ -265,7 +284,7 @@ void BattleCamera::Update() {
         const float ease = 1.0f - std::exp(-engine::Time::deltaTime() / std::max(m_SmoothTime, 1e-3f));
         m_At += (target.at - m_At) * ease;
     }
-    Keep(m_At, m_Keep, free);
+    Keep(m_At, m_Keep, inset(kKeepMargin));
     const Vector3 right = m_Rotation * Vector3(1.0f, 0.0f, 0.0f);
     const Vector3 up = m_Rotation * Vector3(0.0f, 1.0f, 0.0f);
     const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);

@@ -20,7 +20,8 @@ namespace game {
 // that the HUD leaves free, and eases towards there.
 //
 // - A bottle in play (picked up, in flight, wobbling) is framed with its landing point, and in
-//   flight with the top of its toss, foreseen from its speed as it leaves the hand.
+//   flight with the top of its toss, foreseen from its speed as it leaves the hand, and coming
+//   down with where its thrower's reaction will show. One still being taken home is not followed.
 // - A bottle that has just landed is framed close, with its thrower's reaction emoji, for
 //   m_LandingHoldTime, and followed while it still rolls.
 // - With nothing in play both characters and the landing points make a calm overview.
@@ -38,10 +39,14 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> m_HudWidgets;
     engine::Vector3 m_ViewAngles{10.0f, 75.0f, 0.0f};
     float m_SmoothTime = 0.35f;                  // seconds to ease most of the way to a new framing
-    float m_Margin = 0.06f;                      // share of the free part kept round a framing
+    float m_Margin = 0.03f;                      // share of the free part kept round a framing
     float m_MinDistance = 1.2f;                  // from the camera to the nearest framed point
+    // The framing never stands farther than this back from the landing points, so that a bottle
+    // standing on one always shows big enough to read; only the points kept in view push it back.
+    float m_MaxLandingDistance = 2.25f;
     float m_LandingHoldTime = 1.6f;              // the close view after a landing
     float m_RestSpeed = 0.05f;                   // below this a landed bottle is at rest
+    float m_HomeReach = 0.6f;                    // a bottle this near home is in its thrower's reach
     engine::Vector3 m_EmojiReachMin{-0.2f, -0.2f, -0.2f};  // where an emoji shows, round its anchor
     engine::Vector3 m_EmojiReachMax{0.2f, 0.5f, 0.2f};
     engine::Vector3 m_CharaReachMin{-0.3f, 0.6f, -0.3f};   // a character, round its seat
@@ -88,6 +93,8 @@ private:
     // The placement that shows every point of the set inside the viewport rectangle, as close as
     // it can; invalid for an empty set.
     [[nodiscard]] Placement Fit(const PointSet& set, const engine::Rect& viewport) const;
+    // The depth (along the view) of the nearest landing point.
+    [[nodiscard]] float LandingDepth() const;
     // The camera's depth is kept at most this, and across it between the bounds that `set`
     // leaves at that depth.
     void Keep(engine::Vector3& at, const PointSet& set, const engine::Rect& viewport) const;

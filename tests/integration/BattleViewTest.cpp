@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "content/BottleModels.h"
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -65,12 +66,15 @@ void CornersOf(const engine::GameObject& bottle, std::vector<Vector3>& out) {
 // The HUD widgets that carry information, as laid out on the screen now.
 std::vector<std::pair<std::string, engine::Rect>> HudRects() {
     std::vector<std::pair<std::string, engine::Rect>> out;
-    const auto* canvas = engine::FindObjectOfType<engine::Canvas>();
-    const engine::Transform* hud = canvas ? canvas->transform().Find("SafeArea") : nullptr;
-    if (hud == nullptr) return out;
-    for (const char* name : {"SuccessCount", "ThrowGauge", "WaterMeter", "PowerGauge"}) {
-        if (const auto* rect = dynamic_cast<const engine::RectTransform*>(hud->Find(name)))
-            out.emplace_back(name, rect->GetScreenRect());
+    std::vector<engine::Canvas*> canvases;
+    engine::Canvas::GetRootCanvasesTopFirst(canvases);
+    for (const engine::Canvas* canvas : canvases) {
+        const engine::Transform* hud = canvas->transform().Find("SafeArea");
+        if (hud == nullptr) continue;
+        for (const char* name : {"SuccessCount", "ThrowGauge", "WaterMeter", "PowerGauge"}) {
+            if (const auto* rect = dynamic_cast<const engine::RectTransform*>(hud->Find(name)))
+                out.emplace_back(name, rect->GetScreenRect());
+        }
     }
     return out;
 }
@@ -152,7 +156,7 @@ std::string PartHiding(const engine::GameObject& chara, const engine::GameObject
 }
 
 // One seeded match at one window shape, looked at in every frame from the countdown to the
-// result screen's first frame.
+// result screen.
 class SeededMatch {
 public:
     SeededMatch(const Shape& shape, app::AutoplayBot::Strategy strategy) : m_Bot(strategy) {
@@ -160,14 +164,20 @@ public:
         m_Game.Open("Boot");
     }
 
+    // Then as many frames more into the result screen.
     template <typename Visit>
-    void Play(Visit visit) {
-        const bool ended = m_Game.PlayUntil(m_Bot, [&] {
+    void Play(Visit visit, int framesAfter = 0) {
+        const auto look = [&] {
             if (m_Game.Scene() == nullptr || engine::Camera::main() == nullptr) return false;
             visit(m_Game, *engine::Camera::main());
             return m_Game.IsResultShown();
-        });
-        ASSERT_TRUE(ended) << "the match ends";
+        };
+        ASSERT_TRUE(m_Game.PlayUntil(m_Bot, look)) << "the match ends";
+        for (int i = 0; i < framesAfter; ++i) {
+            m_Bot.Update();
+            m_Game.world.Step();
+            look();
+        }
     }
 
 private:
@@ -241,6 +251,38 @@ TEST_P(BattleViewTest, BothBottlesStayInViewFromPickupToRest) {
     EXPECT_GT(highest, content::kTableTopHeight + 0.6f) << "a high toss was thrown";
 }
 
+// A bottle that has landed standing is shown, for the moments after, at least 48 px tall at
+// 540 x 960 with the small bottle (the match's first choice).
+TEST(BattleViewLandingTest, SmallBottleStandingWhereItLandedIsAtLeast48PixelsTall) {
+    for (const auto strategy : {app::AutoplayBot::Strategy::Perfect, app::AutoplayBot::Strategy::Random}) {
+        SeededMatch match(kShapes[0], strategy);
+        std::array<int, 2> sinceLanding{-1, -1};
+        std::array<BottleState, 2> previous{};
+        int measured = 0;
+        match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+            for (std::size_t side = 0; side < 2; ++side) {
+                const game::BottleController& controller = *game.Chara(side).m_BottleController;
+                const BottleState state = controller.CurrState();
+                if (previous[side] != BottleState::Idle && state == BottleState::Idle) sinceLanding[side] = 0;
+                if (state != BottleState::Idle) sinceLanding[side] = -1;
+                previous[side] = state;
+                if (sinceLanding[side] < 0) continue;
+                const auto type = controller.PrevLandingType();
+                if (type != game::BottleController::LandingType::Landing &&
+                    type != game::BottleController::LandingType::ReversLanding)
+                    continue;
+                const Vector3 base = controller.m_LandingPoint->position();
+                const float height =
+                    camera.WorldToScreenPoint(base + Vector3(0.0f, content::kSmallBottleHeight, 0.0f)).y -
+                    camera.WorldToScreenPoint(base).y;
+                ++measured;
+                EXPECT_GE(height, 48.0f) << "side " << side << ", frame " << engine::Time::frameCount();
+            }
+        });
+        EXPECT_GT(measured, 0) << "a bottle landed standing";
+    }
+}
+
 // Every reaction emoji's face, as drawn, stays clear of the HUD's widgets and of both bottles.
 TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
     for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect}) {
@@ -252,6 +294,7 @@ TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
             const auto* particles = engine::Runtime::Current().GetSubsystem<engine::ParticleSubsystem>();
             if (particles == nullptr) return;
             const auto hud = HudRects();
+            EXPECT_EQ(hud.size(), 4u) << "the HUD's widgets are found";
             const float pixelsPerUnit =
                 float(engine::Screen::height()) * 0.5f / std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
             for (const auto& ref : particles->systems()) {
@@ -279,7 +322,7 @@ TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
                     }
                 }
             }
-        });
+        }, 120);
         EXPECT_GT(emojiFrames, 0) << "the match showed reactions";
     }
 }
