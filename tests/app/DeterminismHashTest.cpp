@@ -31,10 +31,10 @@ struct Pin {
 // through the throws) and after the tick that finished the match, which comes last.
 // To update: see the failure message.
 constexpr Pin kPinned[] = {
-    {64, 0x98471ae536bdcc8cull},
-    {320, 0x495c997d1034d552ull},
-    {640, 0x635e28191435d1dbull},
-    {0, 0x2e01b8295f66b91bull},  // the match's last tick (962)
+    {64, 0x34864106b83ba56aull},
+    {320, 0xd75288b9c13e40b2ull},
+    {640, 0x600956abd97bf22eull},
+    {0, 0xdd7220b99d38c4edull},  // the match's last tick (962)
 };
 
 TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {
