@@ -40,7 +40,7 @@ inline constexpr float kCharaReleaseHandHeight = kTableTopHeight + kBottleReleas
 // Where a scene puts a character's emoji anchor, in the character's frame: above the head and a
 // little in front of it, where the battle camera, seeing the table from the side, shows it over
 // the character's own half of the table and well above either bottle resting on it.
-inline constexpr engine::Vector3 kCharaEmojiAnchor{0.0f, 1.55f, 0.3f};
+inline constexpr engine::Vector3 kCharaEmojiAnchor{0.0f, 1.48f, 0.3f};
 
 // The states of the controller, one per clip, entered while their bool parameter is on.
 inline constexpr const char* kCharaIdleState = "Idle";

@@ -54,9 +54,9 @@ Look Emoji(const char* sprite) {
             .duration = 0.1f,
             .lifetimeMin = 1.2f,
             .lifetimeMax = 1.2f,
-            .speedMin = 0.2f,
-            .speedMax = 0.2f,
-            // A face beside the head, a little larger than it: readable, covering little.
+            .speedMin = 0.1f,
+            .speedMax = 0.1f,
+            // A face above the head, a little larger than it: readable, covering little.
             .size = 0.22f,
             .bursts = {{0.0f, 1}},
             .facing = kFacingUp,
@@ -95,7 +95,7 @@ Look LookOf(Type type) {
                     .lifetimeMax = 0.9f,
                     .speedMin = 1.5f,
                     .speedMax = 1.5f,
-                    .size = 0.16f,
+                    .size = 0.14f,
                     .bursts = {{0.0f, 16}},
                     .shrink = true};
         case Type::BottleLandingSuccessChara:  // a little green sparkle

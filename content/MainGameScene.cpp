@@ -61,10 +61,10 @@ using engine::Vector3;
 constexpr Vector3 kCameraPosition{-2.2f, 1.4f, -0.6f};
 constexpr Vector3 kCameraAngles{10.0f, 75.0f, 0.0f};
 constexpr float kCameraFieldOfView = 50.0f;
-// An emoji, round its anchor: its face (0.22 m, growing a little as it pops in) rising 0.24 m
+// An emoji, round its anchor: its face (0.22 m, growing a little as it pops in) rising 0.12 m
 // over its life.
-constexpr Vector3 kEmojiReachMin{-0.15f, -0.15f, -0.15f};
-constexpr Vector3 kEmojiReachMax{0.15f, 0.4f, 0.15f};
+constexpr Vector3 kEmojiReachMin{-0.13f, -0.13f, -0.13f};
+constexpr Vector3 kEmojiReachMax{0.13f, 0.26f, 0.13f};
 constexpr Vector3 kLightAngles{50.0f, -30.0f, 0.0f};
 
 // The room around the table, drawn on the floor and the back wall; its floor and four walls

@@ -18,7 +18,7 @@ using engine::Vector3;
 
 constexpr float kFar = std::numeric_limits<float>::max();
 // Kept points stay this share inside the free part, so that rounding never puts one on its edge.
-constexpr float kKeepMargin = 0.01f;
+constexpr float kKeepMargin = 0.005f;
 
 // The screen's own axes for a viewport rectangle: the tangents of its edges' angles off the
 // view's axis, left, right, bottom and top.
@@ -239,13 +239,13 @@ BattleCamera::Placement BattleCamera::Fit(const PointSet& set, const engine::Rec
 
 float BattleCamera::LandingDepth() const {
     const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
-    float nearest = kFar;
+    float farthest = -kFar;
     for (const engine::Ref<CharaController>& chara : m_CharaController) {
         const BottleController* controller = chara ? chara->m_BottleController.Get() : nullptr;
         if (controller != nullptr && controller->m_LandingPoint)
-            nearest = std::min(nearest, glm::dot(controller->m_LandingPoint->position(), forward));
+            farthest = std::max(farthest, glm::dot(controller->m_LandingPoint->position(), forward));
     }
-    return nearest == kFar ? -kFar : nearest;
+    return farthest;
 }
 
 void BattleCamera::Keep(Vector3& at, const PointSet& set, const engine::Rect& viewport) const {

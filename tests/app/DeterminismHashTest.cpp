@@ -31,10 +31,10 @@ struct Pin {
 // through the throws) and after the tick that finished the match, which comes last.
 // To update: see the failure message.
 constexpr Pin kPinned[] = {
-    {64, 0x34864106b83ba56aull},
-    {320, 0xd75288b9c13e40b2ull},
-    {640, 0x600956abd97bf22eull},
-    {0, 0xdd7220b99d38c4edull},  // the match's last tick (962)
+    {64, 0x790f71353852daa5ull},
+    {320, 0x3c0b4635640163ecull},
+    {640, 0x5d33987788d6f2e1ull},
+    {0, 0xdd3570f76a4e3525ull},  // the match's last tick (962)
 };
 
 TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {
