@@ -43,7 +43,7 @@ public:
     float m_MinDistance = 1.2f;                  // from the camera to the nearest framed point
     // The framing never stands farther than this back from either landing point, so that a bottle
     // standing on one always shows big enough to read; only the points kept in view push it back.
-    float m_MaxLandingDistance = 2.25f;
+    float m_MaxLandingDistance = 2.15f;
     float m_LandingHoldTime = 1.6f;              // the close view after a landing
     float m_RestSpeed = 0.05f;                   // below this a landed bottle is at rest
     float m_HomeReach = 0.6f;                    // a bottle this near home is in its thrower's reach

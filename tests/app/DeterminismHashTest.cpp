@@ -31,10 +31,10 @@ struct Pin {
 // through the throws) and after the tick that finished the match, which comes last.
 // To update: see the failure message.
 constexpr Pin kPinned[] = {
-    {64, 0x790f71353852daa5ull},
-    {320, 0x3c0b4635640163ecull},
-    {640, 0x5d33987788d6f2e1ull},
-    {0, 0xdd3570f76a4e3525ull},  // the match's last tick (962)
+    {64, 0xb2dbb60079663622ull},
+    {320, 0x14b76530da2d86c1ull},
+    {640, 0xbba78c7292cd5746ull},
+    {0, 0x161af67558a60842ull},  // the match's last tick (962)
 };
 
 TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {
