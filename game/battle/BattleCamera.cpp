@@ -19,6 +19,8 @@ using engine::Vector3;
 constexpr float kFar = std::numeric_limits<float>::max();
 // Kept points stay this share inside the free part, so that rounding never puts one on its edge.
 constexpr float kKeepMargin = 0.005f;
+// A bottle this near its landing point, across the table, stands there.
+constexpr float kStandingReach = 0.1f;
 
 // The screen's own axes for a viewport rectangle: the tangents of its edges' angles off the
 // view's axis, left, right, bottom and top.
@@ -240,10 +242,16 @@ BattleCamera::Placement BattleCamera::Fit(const PointSet& set, const engine::Rec
 float BattleCamera::LandingDepth() const {
     const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
     float farthest = -kFar;
-    for (const engine::Ref<CharaController>& chara : m_CharaController) {
+    for (std::size_t i = 0; i < m_Sides.size(); ++i) {
+        const CharaController* chara = m_CharaController[i].Get();
         const BottleController* controller = chara ? chara->m_BottleController.Get() : nullptr;
-        if (controller != nullptr && controller->m_LandingPoint)
-            farthest = std::max(farthest, glm::dot(controller->m_LandingPoint->position(), forward));
+        if (controller == nullptr || !controller->m_LandingPoint || !m_Sides[i].bottle) continue;
+        // Only where a bottle stands now: with none there the overview may step back to show both
+        // characters whole.
+        const Vector3 landing = controller->m_LandingPoint->position();
+        const Vector3 at = m_Sides[i].bottle->transform().position();
+        if (std::abs(at.x - landing.x) > kStandingReach || std::abs(at.z - landing.z) > kStandingReach) continue;
+        farthest = std::max(farthest, glm::dot(landing, forward));
     }
     return farthest;
 }

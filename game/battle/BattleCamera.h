@@ -41,8 +41,8 @@ public:
     float m_SmoothTime = 0.35f;                  // seconds to ease most of the way to a new framing
     float m_Margin = 0.03f;                      // share of the free part kept round a framing
     float m_MinDistance = 1.2f;                  // from the camera to the nearest framed point
-    // The framing never stands farther than this back from either landing point, so that a bottle
-    // standing on one always shows big enough to read; only the points kept in view push it back.
+    // The framing never stands farther than this back from a landing point a bottle stands on, so
+    // that the bottle always shows big enough to read; only the points kept in view push it back.
     float m_MaxLandingDistance = 2.15f;
     float m_LandingHoldTime = 1.6f;              // the close view after a landing
     float m_RestSpeed = 0.05f;                   // below this a landed bottle is at rest
@@ -93,7 +93,8 @@ private:
     // The placement that shows every point of the set inside the viewport rectangle, as close as
     // it can; invalid for an empty set.
     [[nodiscard]] Placement Fit(const PointSet& set, const engine::Rect& viewport) const;
-    // The depth (along the view) of the farthest landing point.
+    // The depth (along the view) of the farthest landing point a bottle stands on; very far back
+    // when none does.
     [[nodiscard]] float LandingDepth() const;
     // The camera's depth is kept at most this, and across it between the bounds that `set`
     // leaves at that depth.

@@ -31,9 +31,9 @@ struct Pin {
 // through the throws) and after the tick that finished the match, which comes last.
 // To update: see the failure message.
 constexpr Pin kPinned[] = {
-    {64, 0xb2dbb60079663622ull},
-    {320, 0x14b76530da2d86c1ull},
-    {640, 0xbba78c7292cd5746ull},
+    {64, 0x7c648429ccc93608ull},
+    {320, 0xb36e4b90dd7d138cull},
+    {640, 0xcb148ed997afed71ull},
     {0, 0x161af67558a60842ull},  // the match's last tick (962)
 };
 
