@@ -86,7 +86,19 @@ protected:
         const int x = static_cast<int>(at->x);
         const int y = static_cast<int>(at->y);
         SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
-        Frames(2);
+        // The X server reports the move in its own time; the click waits until SDL has it.
+        const auto arrived = [&] {
+            int atX = -1;
+            int atY = -1;
+            SDL_GetMouseState(&atX, &atY);
+            return SDL_GetMouseFocus() == window->sdlWindow() && atX == x && atY == y;
+        };
+        for (int i = 0; i < 600 && !arrived(); ++i) {
+            Frames(1);
+            SDL_Delay(1);
+        }
+        ASSERT_TRUE(arrived()) << "the pointer never reached " << x << ", " << y;
+        Frames(1);
         SDL_Event event{};
         event.button.windowID = SDL_GetWindowID(window->sdlWindow());
         event.button.button = SDL_BUTTON_LEFT;
