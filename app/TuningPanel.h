@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,8 @@ public:
 
     void SetOpen(bool open) noexcept { m_Open = open; }
     [[nodiscard]] bool isOpen() const noexcept { return m_Open; }
+    // Narrows the panel as typing into its filter box would.
+    void SetFilter(std::string filter) { m_Filter = std::move(filter); }
     // The filter box's centre in window points (origin top-left), once the panel has been drawn.
     [[nodiscard]] std::optional<engine::Vector2> filterBoxCentre() const noexcept { return m_FilterBoxCentre; }
     // The centre of the asset's "Save" button, when its section was open in the last frame drawn.

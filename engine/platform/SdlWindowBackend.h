@@ -46,7 +46,7 @@ public:
         bool preferGles = false;
     };
     using VisibilityCallback = std::function<void(bool isGameShown)>;
-    // Hears F1 to F12 (but F11) pressed, by number.
+    // Hears F1 to F12 (but F11, and F1 when the tuning panel takes it first) pressed, by number.
     using FunctionKeyCallback = std::function<void(int number)>;
     // Sees each event before the game does; true keeps a pointer or key event from the game (an
     // overlay has it). Window events reach the window whatever it answers.
