@@ -29,14 +29,19 @@ using Id = content::ParameterTuning::Id;
 using LandingType = game::BottleController::LandingType;
 namespace shipped = testing_support::shipped;
 
-// The window opens before the game, whose renderer needs its GL context; null without a display.
-std::unique_ptr<engine::SdlWindowBackend> OpenWindow() {
-    try {
-        return std::make_unique<engine::SdlWindowBackend>(
-            engine::SdlWindowBackend::Options{.width = 540, .height = 960});
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
+// The one window of the program, opened before the first game, whose renderer needs its GL
+// context; null without a display. One window for all: X tells a second window of the process
+// where the pointer is only once it has left and come back.
+engine::SdlWindowBackend* Window() {
+    static const std::unique_ptr<engine::SdlWindowBackend> window = []() -> std::unique_ptr<engine::SdlWindowBackend> {
+        try {
+            return std::make_unique<engine::SdlWindowBackend>(
+                engine::SdlWindowBackend::Options{.width = 540, .height = 960});
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    }();
+    return window.get();
 }
 
 // A match in a real window with the tuning panel open over it, driven through SDL's own event
@@ -44,8 +49,9 @@ std::unique_ptr<engine::SdlWindowBackend> OpenWindow() {
 // typed text are pushed as SDL events, as a person's would arrive.
 class TuningPanelTest : public ::testing::Test {
 protected:
-    TuningPanelTest() : window(OpenWindow()) {
-        if (!window) return;
+    TuningPanelTest() : window(Window()) {
+        if (window == nullptr) return;
+        SDL_SetWindowSize(window->sdlWindow(), 540, 960);
         game.emplace();
         renderer = &game->world.runtime().AddSubsystem<engine::GlRenderer>();
         copy.emplace("flipduel-panel", game->assets);
@@ -60,7 +66,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!window) GTEST_SKIP() << "no window opens on this machine";
+        if (window == nullptr) GTEST_SKIP() << "no window opens on this machine";
     }
 
     void Frames(int count, app::AutoplayBot* bot = nullptr) {
@@ -91,13 +97,25 @@ protected:
             int atX = -1;
             int atY = -1;
             SDL_GetMouseState(&atX, &atY);
-            return SDL_GetMouseFocus() == window->sdlWindow() && atX == x && atY == y;
+            // ImGui reads the pointer of the window that has the mouse or the keyboard.
+            const bool focused = SDL_GetMouseFocus() == window->sdlWindow() || SDL_GetKeyboardFocus() == window->sdlWindow();
+            return focused && atX == x && atY == y;
         };
-        for (int i = 0; i < 600 && !arrived(); ++i) {
+        for (int i = 1; i < 600 && !arrived(); ++i) {
+            // A window opened under a still pointer hears of it only once it moves: nudge it.
+            if (i % 30 == 0) {
+                SDL_WarpMouseInWindow(window->sdlWindow(), x + 1, y + 1);
+                Frames(1);
+                SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
+            }
             Frames(1);
             SDL_Delay(1);
         }
-        ASSERT_TRUE(arrived()) << "the pointer never reached " << x << ", " << y;
+        int atX = -1;
+        int atY = -1;
+        SDL_GetMouseState(&atX, &atY);
+        ASSERT_TRUE(arrived()) << "the pointer never reached " << x << ", " << y << " (at " << atX << ", " << atY
+                               << (SDL_GetMouseFocus() == window->sdlWindow() ? ", in the window)" : ", outside)");
         Frames(1);
         SDL_Event event{};
         event.button.windowID = SDL_GetWindowID(window->sdlWindow());
@@ -166,10 +184,10 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::SdlWindowBackend> window;  // first: the rest draws into it
+    engine::SdlWindowBackend* window;
     std::optional<integration_test::GameWorld> game;
     std::optional<testing_support::AssetFolderCopy> copy;
-    engine::GlRenderer* renderer = nullptr;
+    engine::GlRenderer* renderer = nullptr;  // the game's; it goes with the game, before the window
     content::ParameterTuning* tuning = nullptr;
     app::TuningPanel* panel = nullptr;
 };
