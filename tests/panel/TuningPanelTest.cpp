@@ -102,8 +102,9 @@ protected:
             return focused && atX == x && atY == y;
         };
         for (int i = 1; i < 600 && !arrived(); ++i) {
-            // A window opened under a still pointer hears of it only once it moves: nudge it.
+            // X can miss telling a new window the pointer came in: nudge it, and give it the keyboard.
             if (i % 30 == 0) {
+                SDL_SetWindowInputFocus(window->sdlWindow());
                 SDL_WarpMouseInWindow(window->sdlWindow(), x + 1, y + 1);
                 Frames(1);
                 SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
