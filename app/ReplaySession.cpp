@@ -53,8 +53,8 @@ int ReplaySession::OpenReplay(CommandLine& options, std::ostream& err,
         std::erase_if(recorded, carried);
         std::erase_if(current, carried);
     }
-    const std::string assets = CompareAssets(name, recorded, current,
-                                             replay->assets.empty() ? kFirstAssetLine : replay->assets.front().line);
+    const std::string assets = CompareAssets(
+        name, recorded, current, replay->assets.empty() ? kFirstAssetLine : replay->assets.front().line);
     if (!assets.empty()) {
         err << "flipduel: " << assets
             << (options.replayAnyway ? "; replaying it anyway\n" : "; --replay-anyway plays it regardless\n");
@@ -68,7 +68,7 @@ int ReplaySession::OpenReplay(CommandLine& options, std::ostream& err,
             << fs::temp_directory_path(code).string() << ": " << std::strerror(errno) << "\n";
         return 1;
     }
-    std::unique_ptr<ReplaySession> made(new ReplaySession());
+    auto made = std::make_unique<ReplaySession>(Key());
     made->m_DataFolder = pattern;
     made->m_PlayerData = engine::Application::persistentDataPath();
     {
@@ -90,7 +90,7 @@ int ReplaySession::OpenReplay(CommandLine& options, std::ostream& err,
 }
 
 std::unique_ptr<ReplaySession> ReplaySession::Record(std::optional<std::string> file) {
-    std::unique_ptr<ReplaySession> session(new ReplaySession());
+    auto session = std::make_unique<ReplaySession>(Key());
     session->m_RecordFile = std::move(file);
     return session;
 }

@@ -38,6 +38,12 @@ public:
                                         std::unique_ptr<ReplaySession>& session);
     // Records the run; to `file` at the end when given.
     [[nodiscard]] static std::unique_ptr<ReplaySession> Record(std::optional<std::string> file);
+    // Made only through OpenReplay and Record, which pass the key.
+    class Key {
+        friend class ReplaySession;
+        Key() = default;
+    };
+    explicit ReplaySession(Key /*made by the class*/) {}
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
@@ -66,7 +72,6 @@ public:
                                                                      std::string& error) const;
 
 private:
-    ReplaySession() = default;
     // Only a run asked to record or replay prints its hashes; the window's own recording for F5
     // keeps quiet.
     [[nodiscard]] bool reports() const noexcept { return m_Player || m_RecordFile; }
