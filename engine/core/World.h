@@ -71,8 +71,9 @@ private:
         return index;
     }
 
+    // Out of line, so that the lookup above stays small enough to inline.
     template <class T>
-    T& Create(std::size_t index) {
+    [[gnu::cold, gnu::noinline]] T& Create(std::size_t index) {
         auto part = std::make_unique<PartOf<T>>();
         T& value = part->value;
         if (index >= m_Slots.size()) m_Slots.resize(index + 1, nullptr);
