@@ -31,6 +31,11 @@ constexpr const char* kFilterHint = "filter: a field's path or title";
 const ImVec4 kRed{1.0f, 0.38f, 0.33f, 1.0f};
 const ImVec4 kGreen{0.45f, 0.9f, 0.5f, 1.0f};
 const ImVec4 kAmber{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr std::uint64_t kNoticeMs = 4000;
+// A line over the game that takes no input and no focus.
+constexpr ImGuiWindowFlags kOverlayFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                                           ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 constexpr std::size_t kMaxVectorSize = 4;  // fixed-size number arrays up to this edit on one row
 
 // An integer stays an integer while it holds a whole number, so that the file keeps "1", not "1.0".
@@ -126,14 +131,21 @@ bool TuningPanel::EnsureLayer() {
     return true;
 }
 
+void TuningPanel::ShowNotice(std::string text) {
+    m_Notice = std::move(text);
+    m_NoticeUntilMs = SDL_GetTicks64() + kNoticeMs;
+}
+
 void TuningPanel::Render() {
     if (!m_Renderer.drewLastRender()) return;
     const bool message = !m_Tuning.reloadMessage().empty();
-    if (!m_Open && !message) return;
+    const bool notice = !m_Notice.empty() && SDL_GetTicks64() < m_NoticeUntilMs;
+    if (!m_Open && !message && !notice) return;
     if (!EnsureLayer()) return;
     m_Layer->BeginFrame();
     if (m_Open) DrawPanel();
     if (message) DrawReloadMessage();
+    if (notice) DrawNotice();
     m_Layer->EndFrame();
 }
 
@@ -212,12 +224,22 @@ void TuningPanel::DrawReloadMessage() {
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y - 8.0f), ImGuiCond_Always, ImVec2(0.5f, 1.0f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(display.x - 16.0f, display.y * 0.5f));
     ImGui::SetNextWindowBgAlpha(0.85f);
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
-                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    if (ImGui::Begin("##reload", nullptr, kFlags)) {
+    if (ImGui::Begin("##reload", nullptr, kOverlayFlags)) {
         ImGui::PushTextWrapPos(display.x - 32.0f);
         ImGui::TextColored(kRed, "%s", m_Tuning.reloadMessage().c_str());
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::End();
+}
+
+void TuningPanel::DrawNotice() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.2f), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(display.x - 16.0f, display.y * 0.5f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    if (ImGui::Begin("##notice", nullptr, kOverlayFlags)) {
+        ImGui::PushTextWrapPos(display.x - 32.0f);
+        ImGui::TextUnformatted(m_Notice.c_str());
         ImGui::PopTextWrapPos();
     }
     ImGui::End();

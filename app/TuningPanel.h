@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +56,9 @@ public:
     [[nodiscard]] std::optional<engine::Vector2> saveButtonCentre(content::ParameterTuning::Id id) const noexcept {
         return m_SaveButtonCentres[static_cast<std::size_t>(id)];
     }
+    // Shows a line at the top of the screen for a few seconds, panel open or not (what a key did).
+    void ShowNotice(std::string text);
+    [[nodiscard]] const std::string& notice() const noexcept { return m_Notice; }
     // The ImGui layer, once set up (for its font figures).
     [[nodiscard]] const engine::ImGuiLayer* layer() const noexcept { return m_Layer.get(); }
 
@@ -68,6 +72,7 @@ private:
     void DrawPanel();
     void DrawAsset(std::size_t index);
     void DrawReloadMessage();
+    void DrawNotice();
     // Draws the value's widgets; true when the value changed.
     bool DrawValue(const content::AssetSchema::Node* schema, nlohmann::ordered_json& value, const char* label);
     bool DrawObject(const content::AssetSchema::Node* schema, nlohmann::ordered_json& object);
@@ -92,6 +97,8 @@ private:
     std::string m_Path;  // the field being drawn, as the loader names it; reused frame to frame
     const std::string* m_Message = nullptr;  // the message of the asset being drawn
     std::optional<engine::Vector2> m_FilterBoxCentre;
+    std::string m_Notice;
+    std::uint64_t m_NoticeUntilMs = 0;  // SDL ticks
     std::array<std::optional<engine::Vector2>, content::ParameterTuning::kAssetCount> m_SaveButtonCentres;
 };
 

@@ -91,7 +91,8 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
                                            ? &runtime.AddSubsystem<content::ParameterTuning>(*assets)
                                            : WatchAssets(runtime, *assets, err);
     if (tuning == nullptr) return 1;
-    runtime.AddSubsystem<TuningPanel>(*window, *renderer, *tuning).SetOpen(options.tuningPanel);
+    TuningPanel& panel = runtime.AddSubsystem<TuningPanel>(*window, *renderer, *tuning);
+    panel.SetOpen(options.tuningPanel);
     game::StartupAccess::Initialize();
     // A replay hides and shows the game as its recording did, whatever the window does.
     std::unique_ptr<ReplaySession> inMemory;
@@ -100,7 +101,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         replay = inMemory.get();
     }
     if (!replay->replaying()) window->SetVisibilityCallback(&ReportVisibility);
-    window->SetFunctionKeyCallback([replay, &out, &err](int key) {
+    window->SetFunctionKeyCallback([replay, &panel, &out, &err](int key) {
         if (key != 5) return;
         std::string error;
         const std::optional<std::filesystem::path> file =
@@ -108,8 +109,10 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         if (file) {
             out << "replay saved: " << file->string() << std::endl;
             engine::Debug::Log("Replay saved: {}", file->string());
+            panel.ShowNotice("Replay saved: " + file->string());
         } else {
             err << "flipduel: cannot save the replay: " << error << std::endl;
+            panel.ShowNotice("Cannot save the replay: " + error);
         }
     });
     if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
