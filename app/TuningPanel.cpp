@@ -15,6 +15,7 @@
 
 #include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
 
@@ -446,6 +447,11 @@ bool TuningPanel::DrawLeaf(const Node* schema, Json& value, const char* label) {
     }
     if (refused) ImGui::PopStyleColor(2);
     return changed;
+}
+
+WindowPanel& AddWindowPanel(engine::Runtime& runtime, engine::SdlWindowBackend& window, engine::GlRenderer& renderer,
+                            content::ParameterTuning& tuning) {
+    return runtime.AddSubsystem<TuningPanel>(window, renderer, tuning);
 }
 
 }  // namespace app

@@ -10,11 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/WindowPanel.h"
 #include "content/AssetSchema.h"
 #include "content/ParameterTuning.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
-#include "engine/platform/ImGuiLayer.h"
+#include "engine/platform/imgui/ImGuiLayer.h"
 
 union SDL_Event;
 
@@ -39,14 +40,14 @@ namespace app {
 // its font are only set up the first time something is shown.
 //
 // Added after the renderer, it draws over the frame the renderer has just drawn.
-class TuningPanel final : public engine::Subsystem {
+class TuningPanel final : public engine::Subsystem, public WindowPanel {
 public:
     static constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
     TuningPanel(engine::SdlWindowBackend& window, engine::GlRenderer& renderer, content::ParameterTuning& tuning);
     ~TuningPanel() override;
 
-    void SetOpen(bool open) noexcept { m_Open = open; }
+    void SetOpen(bool open) override { m_Open = open; }
     [[nodiscard]] bool isOpen() const noexcept { return m_Open; }
     // Narrows the panel as typing into its filter box would.
     void SetFilter(std::string filter) { m_Filter = std::move(filter); }
@@ -57,7 +58,7 @@ public:
         return m_SaveButtonCentres[static_cast<std::size_t>(id)];
     }
     // Shows a line at the top of the screen for a few seconds, panel open or not (what a key did).
-    void ShowNotice(std::string text);
+    void ShowNotice(std::string text) override;
     [[nodiscard]] const std::string& notice() const noexcept { return m_Notice; }
     // The ImGui layer, once set up (for its font figures).
     [[nodiscard]] const engine::ImGuiLayer* layer() const noexcept { return m_Layer.get(); }

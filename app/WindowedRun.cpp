@@ -17,8 +17,8 @@
 #include "app/KeyScreenRecorder.h"
 #include "app/MatchReporter.h"
 #include "app/ReplaySession.h"
-#include "app/TuningPanel.h"
 #include "app/WindowFrameLoop.h"
+#include "app/WindowPanel.h"
 #include "content/GameSounds.h"
 #include "content/HudSprites.h"
 #include "content/ParameterAssets.h"
@@ -91,7 +91,7 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
                                            ? &runtime.AddSubsystem<content::ParameterTuning>(*assets)
                                            : WatchAssets(runtime, *assets, err);
     if (tuning == nullptr) return 1;
-    TuningPanel& panel = runtime.AddSubsystem<TuningPanel>(*window, *renderer, *tuning);
+    WindowPanel& panel = AddWindowPanel(runtime, *window, *renderer, *tuning);
     panel.SetOpen(options.tuningPanel);
     game::StartupAccess::Initialize();
     // A replay hides and shows the game as its recording did, whatever the window does.

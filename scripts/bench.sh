@@ -27,8 +27,9 @@ LP_NUM_THREADS=1 "${bench[@]}" --benchmark_filter='BM_(MatchFrame|BareQuadFrame)
 # shared library the program itself names that the system does not provide: the desktop's own
 # stack (X11, Wayland, GL, audio, font rendering) is not counted, whether the program names it or
 # a library it uses does. A second figure counts font rendering too (freetype, harfbuzz and every
-# library they load that is not counted already) and the font files the game opens (the
-# tuning panel's Japanese one too), for a system that lacks them.
+# library they load that is not counted already) and the font files the program names (read from
+# the program itself, so a build without the tuning panel does not count its Japanese font), for a
+# system that lacks them.
 stripped="$(mktemp)"
 trap 'rm -f "$stripped"' EXIT
 strip -o "$stripped" "$build/flipduel"
@@ -59,7 +60,7 @@ for needed in $(readelf -d "$build/flipduel" | sed -n 's/.*Shared library: \[\(l
     font_libraries="$font_libraries ${name%%.so*}"
   done
 done
-for font in $(grep -rhoE '/usr/share/fonts/[^"]+\.(ttf|otf|ttc)' engine game content app | sort -u); do
+for font in $(strings -n 8 "$build/flipduel" | grep -oE '/usr/share/fonts/[^"]+\.(ttf|otf|ttc)' | sort -u); do
   font_bytes=$((font_bytes + $(stat -L -c %s "$font")))
   font_libraries="$font_libraries $(basename "$font")"
 done

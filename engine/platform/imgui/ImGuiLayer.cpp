@@ -1,4 +1,4 @@
-#include "engine/platform/ImGuiLayer.h"
+#include "engine/platform/imgui/ImGuiLayer.h"
 
 #include <stdexcept>
 
