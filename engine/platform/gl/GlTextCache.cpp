@@ -1,23 +1,12 @@
 #include "engine/platform/gl/GlTextCache.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Debug.h"
 
 namespace engine {
-
-GlTextCache::Library::Library() : ok(TTF_Init() == 0) {
-    if (!ok) Debug::LogError("SDL2_ttf does not start: {}; text is not drawn", TTF_GetError());
-}
-
-GlTextCache::Library::~Library() {
-    if (ok) TTF_Quit();
-}
-
-void GlTextCache::FontCloser::operator()(TTF_Font* font) const noexcept {
-    TTF_CloseFont(font);
-}
 
 std::size_t GlTextCache::KeyHash::operator()(const KeyView& k) const noexcept {
     std::size_t h = std::hash<std::string_view>{}(k.text);
@@ -29,32 +18,25 @@ std::size_t GlTextCache::KeyHash::operator()(const KeyView& k) const noexcept {
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-TTF_Font* OpenFont(const char* path) {
-    // The size is set before each rendering; this one only opens the face.
-    TTF_Font* font = TTF_OpenFont(path, 16);
-    if (font == nullptr)
-        Debug::LogError("Cannot open the font {}: {}; its text is not drawn", path, TTF_GetError());
-    return font;
+std::optional<TrueTypeFont> OpenFont(const std::string& path) {
+    try {
+        return TrueTypeFont(path);
+    } catch (const std::runtime_error& error) {
+        Debug::LogError("{}; its text is not drawn", error.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
-GlTextCache::GlTextCache() {
-    if (!m_Library.ok) return;
-    m_Regular.reset(OpenFont(kRegularFont));
-    m_Bold.reset(OpenFont(kBoldFont));
-}
+GlTextCache::GlTextCache(const std::string& regularFont, const std::string& boldFont)
+    : m_Regular(OpenFont(regularFont)), m_Bold(OpenFont(boldFont)) {}
 
 GlTextCache::~GlTextCache() = default;
 
-TTF_Font* GlTextCache::FontFor(Text::FontStyle style) noexcept {
-    TTF_Font* font = style == Text::FontStyle::Bold ? m_Bold.get() : m_Regular.get();
-    return font != nullptr ? font : m_Regular.get();
+const TrueTypeFont* GlTextCache::FontFor(Text::FontStyle style) const noexcept {
+    if (style == Text::FontStyle::Bold && m_Bold) return &*m_Bold;
+    return m_Regular ? &*m_Regular : nullptr;
 }
 
 const GlTextCache::Entry* GlTextCache::Get(std::string_view text, int pixelSize, Text::FontStyle style,
@@ -80,30 +62,23 @@ void GlTextCache::EvictUnusedSince(std::uint64_t frame) {
 }
 
 GlTextCache::Entry GlTextCache::Render(std::string_view text, int pixelSize, Text::FontStyle style,
-                                       LineAlign align) {
-    TTF_Font* font = FontFor(style);
-    if (TTF_SetFontSize(font, pixelSize) != 0) return {};
-    TTF_SetFontWrappedAlign(font, static_cast<int>(align));
-    const std::string copy(text);  // SDL2_ttf wants a terminated string
-    // Wrap length 0: break at newlines only.
-    const SurfacePtr rendered(
-        TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), SDL_Color{255, 255, 255, 255}, 0));
-    if (!rendered) {
-        Debug::LogWarning("Cannot render the text \"{}\": {}", copy, TTF_GetError());
-        return {};
-    }
-    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return {};
+                                       LineAlign align) const {
+    const TrueTypeFont::Bitmap bitmap = FontFor(style)->Render(text, pixelSize, align);
+    if (bitmap.coverage.empty()) return {};
 
     Entry entry;
     entry.texture = GlTexture::Create();
-    entry.width = rgba->w;
-    entry.height = rgba->h;
+    entry.width = bitmap.width;
+    entry.height = bitmap.height;
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.coverage.data());
+    // One channel of coverage, read as white with that alpha: the shader tints it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include <SDL_ttf.h>
-
+#include "engine/platform/TrueTypeFont.h"
 #include "engine/platform/gl/GlHandle.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
-// Text rendered by SDL2_ttf into textures, one per distinct string, pixel size, style and line
+// Text rasterised by TrueTypeFont into textures, one per distinct string, pixel size, style and line
 // alignment, kept while it is drawn. Glyphs are white: the shader tints them with the Text's
 // colour and alpha, so a colour change or a fade reuses the same texture instead of rendering
 // the string again every frame. Lines break at '\n'.
@@ -22,7 +21,7 @@ public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    enum class LineAlign { Left = 0, Center = 1, Right = 2 };
+    using LineAlign = TrueTypeFont::LineAlign;
 
     struct Entry {
         GlTexture texture;
@@ -31,8 +30,10 @@ public:
         std::uint64_t lastUsed = 0;
     };
 
-    // A missing font is logged once; text in that style is then not drawn.
-    GlTextCache();
+    // A font that cannot be opened is logged once; bold text then falls back to the regular face,
+    // and without the regular face only bold text is drawn.
+    GlTextCache() : GlTextCache(kRegularFont, kBoldFont) {}
+    GlTextCache(const std::string& regularFont, const std::string& boldFont);
     ~GlTextCache();
     GlTextCache(const GlTextCache&) = delete;
     GlTextCache& operator=(const GlTextCache&) = delete;
@@ -74,24 +75,12 @@ private:
             return View(a) == View(b);
         }
     };
-    struct FontCloser {
-        void operator()(TTF_Font* font) const noexcept;
-    };
-    // SDL2_ttf counts its initialisations; this one is released after the fonts are closed.
-    struct Library {
-        Library();
-        ~Library();
-        Library(const Library&) = delete;
-        Library& operator=(const Library&) = delete;
-        bool ok = false;
-    };
 
-    TTF_Font* FontFor(Text::FontStyle style) noexcept;
-    Entry Render(std::string_view text, int pixelSize, Text::FontStyle style, LineAlign align);
+    [[nodiscard]] const TrueTypeFont* FontFor(Text::FontStyle style) const noexcept;
+    Entry Render(std::string_view text, int pixelSize, Text::FontStyle style, LineAlign align) const;
 
-    Library m_Library;
-    std::unique_ptr<TTF_Font, FontCloser> m_Regular;
-    std::unique_ptr<TTF_Font, FontCloser> m_Bold;
+    std::optional<TrueTypeFont> m_Regular;
+    std::optional<TrueTypeFont> m_Bold;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_Entries;
 };
 
