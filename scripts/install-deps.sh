@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev fonts-dejavu-core
+  libsdl2-ttf-dev  # the picture generator's captions; the game draws its text with stb_truetype
   libgl-dev zlib1g-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libimgui-dev fonts-ipafont-gothic  # the tuning panel (F1) and its Japanese labels
