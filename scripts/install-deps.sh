@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev fonts-dejavu-core
   libsdl2-ttf-dev  # the picture generator's captions; the game draws its text with stb_truetype
   libgl-dev zlib1g-dev libglm-dev libbullet-dev nlohmann-json3-dev
+  libzopfli-dev  # the picture generator's PNG compression
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libimgui-dev fonts-ipafont-gothic  # the tuning panel (F1) and its Japanese labels
   xvfb xauth libgl1-mesa-dri libegl1 libgles2

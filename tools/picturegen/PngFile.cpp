@@ -1,12 +1,16 @@
 #include "tools/picturegen/PngFile.h"
 
-#include <stb_image_write.h>
 #include <zlib.h>
+#include <zopfli/zopfli.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,25 +21,126 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-std::uint32_t ReadBigEndian(const std::uint8_t* at) {
-    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
-}
+constexpr std::uint8_t kColourTypePalette = 3;
+constexpr std::uint8_t kColourTypeRgba = 6;
 
 void AppendBigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void AppendChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t size) {
-    AppendBigEndian(out, static_cast<std::uint32_t>(size));
+void AppendChunk(Bytes& out, std::string_view type, const Bytes& data) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data, data + size);
+    out.insert(out.end(), data.begin(), data.end());
     const auto crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
     AppendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
-Bytes Deflate(const Bytes& raw, int strategy) {
+// The picture's samples in one PNG colour type: palette indices when it has at most 256
+// colours (each RGBA value exact, transparent ones included, so the decoded pixels are the
+// same), else the RGBA bytes as they are.
+struct Encoding {
+    std::uint8_t colourType = kColourTypeRgba;
+    int bytesPerPixel = 4;
+    Bytes samples;  // rows top to bottom, no filter bytes
+    Bytes palette;  // RGB triples
+    Bytes alphas;   // the tRNS chunk: alpha of the first palette entries, up to the last not opaque
+};
+
+std::uint32_t ColourAt(const std::vector<std::uint8_t>& rgba, std::size_t pixel) {
+    std::uint32_t colour = 0;
+    for (std::size_t i = 0; i < 4; ++i) colour = colour << 8 | rgba[pixel * 4 + i];
+    return colour;
+}
+
+// Palette orders to try: by count, and by value (which keeps like colours together for the
+// filters); the colours that are not opaque first either way, so that tRNS stays short.
+std::vector<Encoding> PaletteEncodings(const std::vector<std::uint8_t>& rgba) {
+    const std::size_t pixels = rgba.size() / 4;
+    std::map<std::uint32_t, std::size_t> counts;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        ++counts[ColourAt(rgba, p)];
+        if (counts.size() > 256) return {};
+    }
+    std::vector<std::uint32_t> byValue;
+    for (const auto& [colour, count] : counts) byValue.push_back(colour);
+    const auto opaque = [](std::uint32_t colour) { return (colour & 0xffu) == 0xffu; };
+    std::vector<std::uint32_t> byCount = byValue;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return counts[a] > counts[b]; });
+    std::vector<Encoding> encodings;
+    for (std::vector<std::uint32_t> order : {byCount, byValue}) {
+        std::stable_partition(order.begin(), order.end(), [&](std::uint32_t c) { return !opaque(c); });
+        Encoding encoding{.colourType = kColourTypePalette, .bytesPerPixel = 1, .samples = {}, .palette = {}, .alphas = {}};
+        std::map<std::uint32_t, std::uint8_t> index;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::uint32_t colour = order[i];
+            index[colour] = static_cast<std::uint8_t>(i);
+            for (const int shift : {24, 16, 8}) encoding.palette.push_back(static_cast<std::uint8_t>(colour >> shift));
+            if (!opaque(colour)) encoding.alphas.push_back(static_cast<std::uint8_t>(colour));
+        }
+        encoding.samples.reserve(pixels);
+        for (std::size_t p = 0; p < pixels; ++p) encoding.samples.push_back(index[ColourAt(rgba, p)]);
+        encodings.push_back(std::move(encoding));
+    }
+    return encodings;
+}
+
+int Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// One row under a PNG filter (0 none, 1 sub, 2 up, 3 average, 4 Paeth), led by its filter byte.
+void AppendFilteredRow(Bytes& out, const std::uint8_t* row, const std::uint8_t* above, std::size_t stride,
+                       std::size_t bytesPerPixel, std::uint8_t filter) {
+    out.push_back(filter);
+    for (std::size_t i = 0; i < stride; ++i) {
+        const int a = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
+        const int b = above != nullptr ? above[i] : 0;
+        const int c = above != nullptr && i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
+        const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? Paeth(a, b, c) : 0;
+        out.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+    }
+}
+
+// The rows under one filter each; kPerRow picks, row by row, the filter whose bytes are the
+// smallest as signed values (the usual heuristic).
+constexpr int kPerRow = -1;
+
+Bytes Filtered(const Encoding& encoding, int width, int height, int filter) {
+    const auto bytesPerPixel = static_cast<std::size_t>(encoding.bytesPerPixel);
+    const std::size_t stride = static_cast<std::size_t>(width) * bytesPerPixel;
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(height) * (stride + 1));
+    Bytes trial;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        const std::uint8_t* row = &encoding.samples[y * stride];
+        const std::uint8_t* above = y > 0 ? row - stride : nullptr;
+        if (filter != kPerRow) {
+            AppendFilteredRow(out, row, above, stride, bytesPerPixel, static_cast<std::uint8_t>(filter));
+            continue;
+        }
+        Bytes best;
+        long bestCost = 0;
+        for (std::uint8_t f = 0; f <= 4; ++f) {
+            trial.clear();
+            AppendFilteredRow(trial, row, above, stride, bytesPerPixel, f);
+            long cost = 0;
+            for (std::size_t i = 1; i < trial.size(); ++i) cost += std::abs(static_cast<int>(static_cast<std::int8_t>(trial[i])));
+            if (best.empty() || cost < bestCost) {
+                best = trial;
+                bestCost = cost;
+            }
+        }
+        out.insert(out.end(), best.begin(), best.end());
+    }
+    return out;
+}
+
+Bytes DeflateZlib(const Bytes& raw, int strategy) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, strategy) != Z_OK)
         throw std::runtime_error("zlib does not start");
@@ -51,86 +156,59 @@ Bytes Deflate(const Bytes& raw, int strategy) {
     return packed;
 }
 
-int Paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+Bytes DeflateZopfli(const Bytes& raw) {
+    ZopfliOptions options;
+    ZopfliInitOptions(&options);
+    unsigned char* packed = nullptr;
+    std::size_t size = 0;
+    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, raw.data(), raw.size(), &packed, &size);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(packed, &std::free);
+    if (packed == nullptr) throw std::runtime_error("zopfli cannot compress the picture");
+    return Bytes(packed, packed + size);
 }
 
-// Every row with the same PNG filter (0 none, 1 sub, 2 up, 3 average, 4 Paeth), each row
-// led by its filter byte.
-Bytes Filtered(const std::vector<std::uint8_t>& rgba, int width, int height, std::uint8_t filter) {
-    const auto stride = static_cast<std::size_t>(width) * 4;
-    Bytes out;
-    out.reserve(static_cast<std::size_t>(height) * (stride + 1));
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-        const std::uint8_t* row = &rgba[y * stride];
-        const std::uint8_t* above = y > 0 ? row - stride : nullptr;
-        out.push_back(filter);
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= 4 ? row[i - 4] : 0;
-            const int b = above != nullptr ? above[i] : 0;
-            const int c = above != nullptr && i >= 4 ? above[i - 4] : 0;
-            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? Paeth(a, b, c) : 0;
-            out.push_back(static_cast<std::uint8_t>(row[i] - predicted));
-        }
-    }
-    return out;
-}
-
-Bytes Inflate(const Bytes& packed, std::size_t rawSize) {
-    Bytes raw(rawSize);
-    uLongf size = static_cast<uLongf>(rawSize);
-    if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || size != rawSize)
-        throw std::runtime_error("stb's picture data does not inflate");
-    return raw;
-}
-
-// stb's PNG with its image data replaced by the smallest of: stb's rows, or every row under
-// one filter, each compressed by zlib with its default and its filtered-data strategy.
-Bytes Recompressed(const Bytes& png, const std::vector<std::uint8_t>& rgba, int width, int height) {
-    const auto rawSize = static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * 4 + 1);
-    if (png.size() < kSignature.size() || std::memcmp(png.data(), kSignature.data(), kSignature.size()) != 0)
-        throw std::runtime_error("stb wrote no PNG");
-    Bytes imageData;
-    Bytes out(kSignature.begin(), kSignature.end());
-    for (std::size_t at = kSignature.size(); at + 12 <= png.size();) {
-        const std::size_t size = ReadBigEndian(&png[at]);
-        const std::string_view type(reinterpret_cast<const char*>(&png[at + 4]), 4);
-        const std::uint8_t* data = &png[at + 8];
-        if (type == "IDAT") {
-            imageData.insert(imageData.end(), data, data + size);
-        } else {
-            if (type == "IEND") {
-                std::vector<Bytes> rows{Inflate(imageData, rawSize)};
-                for (std::uint8_t filter = 0; filter <= 4; ++filter) rows.push_back(Filtered(rgba, width, height, filter));
-                Bytes best;
-                for (const Bytes& candidate : rows) {
-                    for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
-                        Bytes packed = Deflate(candidate, strategy);
-                        if (best.empty() || packed.size() < best.size()) best = std::move(packed);
-                    }
-                }
-                AppendChunk(out, "IDAT", best.data(), best.size());
-            }
-            AppendChunk(out, type, data, size);
-        }
-        at += size + 12;
-    }
-    return out;
-}
+struct Candidate {
+    const Encoding* encoding;
+    Bytes rows;
+    Bytes packed;
+};
 
 }  // namespace
 
 void WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    Bytes png;
-    const auto collect = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<std::uint8_t*>(data);
-        static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(), bytes, bytes + size);
-    };
-    if (stbi_write_png_to_func(collect, &png, width, height, 4, rgba.data(), width * 4) == 0)
-        throw std::runtime_error("cannot encode " + file.string());
-    const Bytes out = Recompressed(png, rgba, width, height);
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw std::runtime_error("cannot encode " + file.string() + ": its pixels do not fill its size");
+    std::vector<Encoding> encodings = PaletteEncodings(rgba);
+    encodings.push_back(Encoding{.colourType = kColourTypeRgba, .bytesPerPixel = 4, .samples = rgba, .palette = {}, .alphas = {}});
+
+    // zlib ranks the ways to store the picture; zopfli, slow, searches longer on the best alone
+    // (the runner-up gained 21 bytes over all the pictures, for half as much time again).
+    std::optional<Candidate> best;
+    for (const Encoding& encoding : encodings) {
+        for (int filter = kPerRow; filter <= 4; ++filter) {
+            Bytes rows = Filtered(encoding, width, height, filter);
+            for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
+                Bytes packed = DeflateZlib(rows, strategy);
+                if (!best || packed.size() < best->packed.size()) best = Candidate{&encoding, rows, std::move(packed)};
+            }
+        }
+    }
+    Bytes packed = DeflateZopfli(best->rows);
+    if (packed.size() < best->packed.size()) best->packed = std::move(packed);
+
+    Bytes header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
+    // 8 bits a sample, deflate, adaptive filters, not interlaced.
+    header.insert(header.end(), {8, best->encoding->colourType, 0, 0, 0});
+    Bytes out(kSignature.begin(), kSignature.end());
+    AppendChunk(out, "IHDR", header);
+    if (best->encoding->colourType == kColourTypePalette) {
+        AppendChunk(out, "PLTE", best->encoding->palette);
+        if (!best->encoding->alphas.empty()) AppendChunk(out, "tRNS", best->encoding->alphas);
+    }
+    AppendChunk(out, "IDAT", best->packed);
+    AppendChunk(out, "IEND", {});
     std::ofstream stream(file, std::ios::binary);
     stream.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!stream.flush()) throw std::runtime_error("cannot write " + file.string());

@@ -6,10 +6,10 @@
 
 namespace picturegen {
 
-// Writes 8-bit RGBA pixels, rows top to bottom, as a PNG file: stb's file with its image data
-// compressed again by zlib at its strongest level, from whichever row filters come out
-// smallest, which makes the pictures the game ships less than 60 % of stb's own size. Throws
-// std::runtime_error on failure.
+// Writes 8-bit RGBA pixels, rows top to bottom, as the smallest PNG file it finds that decodes
+// to the same pixels: palette indices when there are at most 256 colours, else RGBA; row filters
+// all of one kind or chosen row by row; the best of those by zlib at its strongest level
+// compressed again by zopfli. Throws std::runtime_error on failure.
 void WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace picturegen
