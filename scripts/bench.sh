@@ -34,7 +34,8 @@ stripped="$(mktemp)"
 trap 'rm -f "$stripped"' EXIT
 strip -o "$stripped" "$build/flipduel"
 binary_bytes=$(stat -c %s "$stripped")
-asset_bytes=$(du -sb assets | cut -f1)
+# The files' bytes: what an archive of them holds (du would add each folder's own entry).
+asset_bytes=$(find assets -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
 system_libs='^(linux-vdso|ld-linux.*|libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|libGL.*|libEGL|libOpenGL|libgbm|libdrm|libX.*|libxcb.*|libwayland.*|libxkbcommon|libdecor.*|libasound|libpulse.*|libsamplerate|libfreetype|libharfbuzz)\.so'
 library_bytes=0
 libraries=""
