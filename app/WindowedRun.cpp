@@ -27,6 +27,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/GlDriverPreloader.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
 #include "game/framework/Startup.h"
@@ -48,8 +49,10 @@ void ReportVisibility(bool isGameShown) {
 int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err, ReplaySession* replay) {
     std::optional<AutoplayBot> bot;
     if (!CreateAutoplayBot(options, bot, err)) return 2;
-    // The sounds are synthesised and the pictures decoded while the window opens: none of the
-    // three needs anything of the others.
+    // The GL driver is loaded, the sounds synthesised and the pictures decoded while the window
+    // system starts: none of them needs anything of the others. The driver's loader goes first,
+    // as the window waits for it, and outlives the window.
+    engine::GlDriverPreloader preloader;
     std::future<std::vector<engine::AudioClip>> sounds =
         std::async(std::launch::async, &content::SynthesizeGameSounds);
     std::future<std::vector<content::DecodedPicture>> pictures =
