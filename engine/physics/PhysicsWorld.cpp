@@ -43,7 +43,17 @@ struct PhysicsWorld::Impl {
             configuration.setConvexConvexMultipointIterations(3, 3);
             world.setGravity(ToBullet(gravity));
         }
-        btDefaultCollisionConfiguration configuration;
+        // Bullet's default pools hold 4096 contact manifolds and collision algorithms (4.5 MB,
+        // allocated and written through each time a scene's world is made); a match uses at
+        // most three of each. A full pool would fall back to the heap, never fail.
+        static btDefaultCollisionConstructionInfo PoolSizes() {
+            btDefaultCollisionConstructionInfo info;
+            info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+            info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+            return info;
+        }
+        static constexpr int kPoolSize = 64;
+        btDefaultCollisionConfiguration configuration{PoolSizes()};
         btCollisionDispatcher dispatcher{&configuration};
         btDbvtBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;

@@ -108,6 +108,21 @@ TEST_F(PhysicsDropTest, TimeScaleZeroFreezesTheSimulation) {
     EXPECT_LT(box->transform().position().y, position.y);
 }
 
+// The world keeps small pools of contact manifolds and collision algorithms (a match needs a
+// few); more touching pairs than they hold take memory from the heap and collide all the same.
+TEST(PhysicsWorldTest, MoreTouchingPairsThanThePoolsHoldAllCollide) {
+    TestWorld world;
+    GameObject& ground = world.runtime().CreateGameObject("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({30, 1, 30});
+    std::vector<GameObject*> boxes;
+    for (int x = 0; x < 10; ++x) {
+        for (int z = 0; z < 10; ++z) boxes.push_back(&MakeBox(world.runtime(), {x * 2.0f - 9.0f, 0.6f, z * 2.0f - 9.0f}));
+    }
+    world.Step(120);
+    for (const GameObject* box : boxes) EXPECT_NEAR(box->transform().position().y, 0.5f, 0.01f) << box->name();
+}
+
 TEST(PhysicsWorldTest, StepsFollowTheScaledFrameTimeUpToACap) {
     struct Case {
         float timeScale;
