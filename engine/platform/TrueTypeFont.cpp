@@ -119,7 +119,7 @@ void TrueTypeFont::Unmap::operator()(const unsigned char* data) const noexcept {
     munmap(const_cast<unsigned char*>(data), size);
 }
 
-TrueTypeFont::TrueTypeFont(const std::string& path) : m_Path(path), m_Info(std::make_unique<stbtt_fontinfo>()) {
+TrueTypeFont::TrueTypeFont(const std::string& path) : m_Info(std::make_unique<stbtt_fontinfo>()) {
     const auto fail = [&path](const std::string& why) {
         return std::runtime_error("Cannot open the font " + path + ": " + why);
     };

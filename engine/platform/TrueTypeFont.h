@@ -47,7 +47,6 @@ public:
     TrueTypeFont(const TrueTypeFont&) = delete;
     TrueTypeFont& operator=(const TrueTypeFont&) = delete;
 
-    [[nodiscard]] const std::string& path() const noexcept { return m_Path; }
     [[nodiscard]] Metrics MetricsAt(int pixelSize) const;
     // Lines break at '\n' and are aligned within the widest; the box is one line height plus a
     // line skip per further line. Empty (0 x 0) for empty text, a size below 1, or lines without
@@ -71,7 +70,6 @@ private:
     [[nodiscard]] int GlyphFor(char32_t codepoint) const;
     [[nodiscard]] Line LayOut(std::u32string_view codepoints, float scale) const;
 
-    std::string m_Path;
     std::unique_ptr<const unsigned char, Unmap> m_Data;
     std::unique_ptr<stbtt_fontinfo> m_Info;
     int m_UnitsPerEm = 0;
