@@ -13,6 +13,7 @@
 #include "content/HudTemplates.h"
 #include "content/ParameterAssets.h"
 #include "content/PowerGaugeWidget.h"
+#include "content/BottleModels.h"
 #include "content/RoomModel.h"
 #include "content/SpriteLibrary.h"
 #include "content/TableModel.h"
@@ -61,6 +62,8 @@ using engine::Vector3;
 constexpr Vector3 kCameraPosition{-2.2f, 1.4f, -0.6f};
 constexpr Vector3 kCameraAngles{10.0f, 75.0f, 0.0f};
 constexpr float kCameraFieldOfView = 50.0f;
+// The camera stands this far inside the room's walls, floor and ceiling: more than its near plane.
+constexpr float kCameraWallMargin = 0.35f;
 // An emoji, round its anchor: its face (0.22 m, growing a little as it pops in) rising 0.12 m
 // over its life.
 constexpr Vector3 kEmojiReachMin{-0.13f, -0.13f, -0.13f};
@@ -252,7 +255,10 @@ engine::RectTransform& BuildWaterMeter(engine::Transform& hud, ParameterAssets& 
     return RectOf(meter);
 }
 
-void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Characters& characters) {
+// The swipe guide's area and its hint (for a player still learning), which the framing keeps clear
+// of while they show.
+std::vector<game::BattleCamera::HudWidget> BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets,
+                                                           const Characters& characters) {
     engine::GameObject& area =
         CreatePinned("SwipeGuide", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 160.0f}, {300.0f, 620.0f});
     auto& group = area.AddComponent<engine::CanvasGroup>();
@@ -262,6 +268,7 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
         CreatePinned("Finger", area.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {160.0f, 200.0f});
     auto& fingerGroup = finger.AddComponent<engine::CanvasGroup>();
     engine::Image& fingerImage = AddPicture(finger, kSwipeFingerSprite);
+    std::vector<game::BattleCamera::HudWidget> widgets{{RectOf(area), group}};
 
     // A player who has never won is still learning: the guide spells the gesture out as well.
     const auto* saves = engine::FindObjectOfType<game::SaveDataManager>();
@@ -276,6 +283,7 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
         text.SetFontSize(52);
         text.SetAlignment(engine::Text::Alignment::MiddleCenter);
         text.SetRaycastTarget(false);
+        widgets.push_back({RectOf(hint), group});
     }
 
     auto& guide = area.AddComponent<game::UISwipe>();
@@ -286,6 +294,7 @@ void BuildSwipeGuide(engine::Transform& hud, ParameterAssets& assets, const Char
     guide.m_FingerRect = RectOf(finger);
     guide.m_FingerImage = fingerImage;
     guide.m_FingerAlphaGroup = fingerGroup;
+    return widgets;
 }
 
 struct PowerGauge {
@@ -304,13 +313,18 @@ PowerGauge BuildPowerGauge(engine::Transform& hud, const Characters& characters)
 // Last of the scene's behaviours, so that it frames the bottles and characters where this frame
 // left them.
 void BuildBattleCamera(engine::Camera& camera, const Characters& characters,
-                       std::vector<engine::Ref<engine::RectTransform>> hudWidgets) {
+                       std::vector<game::BattleCamera::HudWidget> hudWidgets) {
     auto& director = camera.gameObject().AddComponent<game::BattleCamera>();
     director.m_CharaController = {characters.player, characters.enemy};
     director.m_HudWidgets = std::move(hudWidgets);
     director.m_ViewAngles = kCameraAngles;
     director.m_EmojiReachMin = kEmojiReachMin;
     director.m_EmojiReachMax = kEmojiReachMax;
+    director.m_LandingBottleHeight = kSmallBottleHeight;
+    director.m_RoomMin = {-kRoomWallDistance + kCameraWallMargin, kCameraWallMargin, -kRoomWallDistance + kCameraWallMargin};
+    director.m_RoomMax = {kRoomWallDistance - kCameraWallMargin, kRoomWallHeight - kCameraWallMargin,
+                          kRoomWallDistance - kCameraWallMargin};
+    director.PlaceAtOnce();
 }
 
 game::UICountdown& BuildCountdown(engine::Transform& hud, ParameterAssets& assets) {
@@ -481,7 +495,10 @@ void BuildMainGameScene() {
     engine::RectTransform& throwGauge = BuildThrowGauge(hud, assets);
     engine::RectTransform& waterMeter = BuildWaterMeter(hud, assets);
     const PowerGauge power = BuildPowerGauge(hud, characters);
-    BuildSwipeGuide(hud, assets, characters);
+    std::vector<game::BattleCamera::HudWidget> framedAround{{successCount, {}}, {throwGauge, {}}, {waterMeter, {}},
+                                                            {power.rect, power.gauge.m_AlphaGroup}};
+    for (game::BattleCamera::HudWidget& widget : BuildSwipeGuide(hud, assets, characters))
+        framedAround.push_back(std::move(widget));
     game::UICountdown& countdown = BuildCountdown(hud, assets);
     game::UIFinish& finish = BuildFinish(hud, assets);
     game::UIResult& result = BuildResult(hud, camera, assets);
@@ -496,7 +513,7 @@ void BuildMainGameScene() {
     scene.m_CharaController = {characters.player, characters.enemy};
 
     PrewarmEffects(characters, result);
-    BuildBattleCamera(camera, characters, {successCount, throwGauge, waterMeter, power.rect});
+    BuildBattleCamera(camera, characters, std::move(framedAround));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -18,9 +19,7 @@ using engine::Vector3;
 
 constexpr float kFar = std::numeric_limits<float>::max();
 // Kept points stay this share inside the free part, so that rounding never puts one on its edge.
-constexpr float kKeepMargin = 0.005f;
-// A bottle this near its landing point, across the table, stands there.
-constexpr float kStandingReach = 0.1f;
+constexpr float kKeepMargin = 0.001f;
 
 // The screen's own axes for a viewport rectangle: the tangents of its edges' angles off the
 // view's axis, left, right, bottom and top.
@@ -35,22 +34,122 @@ Edges EdgesOf(const engine::Camera& camera, const engine::Rect& viewport) {
             (2.0f * viewport.y - 1.0f) * tanV, (2.0f * viewport.yMax() - 1.0f) * tanV};
 }
 
+// A range of the camera's positions along one of its axes; empty when low > high.
+struct Interval {
+    float low, high;
+    static Interval Any() noexcept { return {-kFar, kFar}; }
+    [[nodiscard]] bool Empty() const noexcept { return low > high; }
+    [[nodiscard]] float Middle() const noexcept { return 0.5f * (low + high); }
+    // Into the range; to its middle when it is empty (what it bounds cannot all be had).
+    [[nodiscard]] float Clamp(float v) const noexcept { return Empty() ? Middle() : std::clamp(v, low, high); }
+    [[nodiscard]] Interval And(const Interval& other) const noexcept {
+        return {std::max(low, other.low), std::min(high, other.high)};
+    }
+};
+
 // For one axis of the view: a point at (across, depth) in the camera's axes lies between the
 // edges' tangents lo and hi seen from (c, d) when across - lo·depth ≥ c - lo·d and
 // across - hi·depth ≤ c - hi·d. These are the bounds over a set.
 struct AxisBounds {
+    float lo, hi;        // the edges' tangents
     float low = kFar;    // min of across - lo·depth
     float high = -kFar;  // max of across - hi·depth
-    void Add(float across, float depth, float lo, float hi) noexcept {
+    void Add(float across, float depth) noexcept {
         low = std::min(low, across - lo * depth);
         high = std::max(high, across - hi * depth);
     }
     // The farthest-forward depth from which the whole set fits between the edges.
-    [[nodiscard]] float Depth(float lo, float hi) const noexcept { return (low - high) / (hi - lo); }
-    // The range of positions across from which it fits, at a depth no farther forward than Depth.
-    [[nodiscard]] float Min(float hi, float depth) const noexcept { return high + hi * depth; }
-    [[nodiscard]] float Max(float lo, float depth) const noexcept { return low + lo * depth; }
+    [[nodiscard]] float Depth() const noexcept { return (low - high) / (hi - lo); }
+    // The positions across from which it fits, at a depth.
+    [[nodiscard]] Interval At(float depth) const noexcept { return {high + hi * depth, low + lo * depth}; }
 };
+
+// A set of points seen through a viewport rectangle, for the camera's fixed axes.
+struct SetBounds {
+    AxisBounds across, upward;
+    std::size_t count = 0;
+
+    template <typename Axes>
+    SetBounds(const Vector3* points, std::size_t n, const Axes& axes, const Edges& e)
+        : across{e.left, e.right}, upward{e.bottom, e.top}, count(n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const float depth = glm::dot(points[i], axes.forward);
+            across.Add(glm::dot(points[i], axes.right), depth);
+            upward.Add(glm::dot(points[i], axes.up), depth);
+        }
+    }
+    [[nodiscard]] float Depth() const noexcept { return count == 0 ? kFar : std::min(across.Depth(), upward.Depth()); }
+    [[nodiscard]] Interval Across(float depth) const noexcept { return count == 0 ? Interval::Any() : across.At(depth); }
+    [[nodiscard]] Interval Upward(float depth) const noexcept { return count == 0 ? Interval::Any() : upward.At(depth); }
+};
+
+// The camera's positions across, on both of its axes, at one depth.
+struct Region {
+    Interval x = Interval::Any(), y = Interval::Any();
+    [[nodiscard]] bool Empty() const noexcept { return x.Empty() || y.Empty(); }
+    [[nodiscard]] Region And(const Region& other) const noexcept { return {x.And(other.x), y.And(other.y)}; }
+};
+
+// Screen rectangles, in viewport fractions, without allocating.
+struct RectList {
+    std::array<engine::Rect, 16> rects{};
+    std::size_t count = 0;
+};
+
+// For each widget, the side of it a set was kept on: left, right, below, above; -1 for none yet.
+using SideChoices = std::array<std::int8_t, 16>;
+
+// Where the camera, at a depth and within `prior`, shows every point of the set inside the viewport
+// rectangle and clear of each rectangle in `clear` (grown by `grow` of the screen's height): on
+// the side of each where the set was kept before, or else the side nearest to it from `from`
+// that still leaves room, so that the set never has to jump across a widget.
+template <typename Axes>
+Region Clearance(const engine::Camera& camera, const Vector3* points, std::size_t n, const Axes& axes,
+                 const engine::Rect& inside, const RectList& clear, float grow, float depth, const Vector3& from,
+                 const Region& prior, SideChoices& chosen) {
+    if (n == 0) return prior;
+    const SetBounds in(points, n, axes, EdgesOf(camera, inside));
+    Region region = prior.And({in.Across(depth), in.Upward(depth)});
+    if (region.Empty()) return region;
+    const float aspect = camera.aspect();
+    for (std::size_t w = 0; w < clear.count; ++w) {
+        const engine::Rect& r = clear.rects[w];
+        const engine::Rect grown{r.x - grow / aspect, r.y - grow, r.width + 2.0f * grow / aspect, r.height + 2.0f * grow};
+        // Seen through the rectangle's own edges, the set is left of it from at least `.low` and
+        // right of it from at most `.high` across; below it from at least `.low` and above it
+        // from at most `.high` upwards.
+        const Edges e = EdgesOf(camera, grown);
+        AxisBounds across{e.right, e.left}, upward{e.top, e.bottom};
+        for (std::size_t i = 0; i < n; ++i) {
+            const float d = glm::dot(points[i], axes.forward);
+            across.Add(glm::dot(points[i], axes.right), d);
+            upward.Add(glm::dot(points[i], axes.up), d);
+        }
+        const Interval x = across.At(depth), y = upward.At(depth);
+        const std::array<Region, 4> sides{Region{{x.low, kFar}, Interval::Any()}, Region{{-kFar, x.high}, Interval::Any()},
+                                          Region{Interval::Any(), {y.low, kFar}}, Region{Interval::Any(), {-kFar, y.high}}};
+        // The side taken before is kept while it leaves room, so that the framing settles.
+        // Otherwise the nearest that does: how far the camera is from each side's bound, below 0
+        // when it is on that side already.
+        std::array<float, 4> off{x.low - from.x, from.x - x.high, y.low - from.y, from.y - y.high};
+        if (const int last = chosen[w]; last >= 0 && !region.And(sides[last]).Empty()) {
+            region = region.And(sides[last]);
+            continue;
+        }
+        chosen[w] = -1;
+        for (int tries = 0; tries < 4; ++tries) {
+            const auto side = std::min_element(off.begin(), off.end()) - off.begin();
+            const Region both = region.And(sides[side]);
+            if (!both.Empty()) {
+                region = both;
+                chosen[w] = static_cast<std::int8_t>(side);
+                break;
+            }
+            off[side] = kFar;
+        }
+    }
+    return region;
+}
 
 // Cuts the free rectangle by a widget's, keeping the best of the four parts beside it: the most
 // of the screen, counting the screen's short side twice, as the framing runs short there first.
@@ -86,12 +185,29 @@ void BattleCamera::PointSet::AddBox(const Vector3& min, const Vector3& max) noex
 engine::Rect BattleCamera::FreeViewport() const {
     const auto width = static_cast<float>(engine::Screen::width());
     const auto height = static_cast<float>(engine::Screen::height());
+    const bool guideSoon = !IsPlayerTossing();
     engine::Rect free = engine::Screen::safeArea();
-    for (const engine::Ref<engine::RectTransform>& widget : m_HudWidgets) {
-        if (const engine::RectTransform* rect = widget.Get())
-            free = CutBy(free, rect->GetScreenRect(), {width, height});
+    for (const HudWidget& widget : m_HudWidgets) {
+        const engine::RectTransform* rect = widget.rect.Get();
+        if (rect == nullptr) continue;
+        const engine::CanvasGroup* group = widget.shownBy.Get();
+        if (group != nullptr && group->alpha() <= 0.0f && !guideSoon) continue;
+        free = CutBy(free, rect->GetScreenRect(), {width, height});
     }
     return {free.x / width, free.y / height, free.width / width, free.height / height};
+}
+
+float BattleCamera::MaxLandingDepth(float share) const {
+    const float fieldOfView = m_Camera ? m_Camera->fieldOfView() : 60.0f;
+    const float tanV = std::tan(fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    return m_LandingBottleHeight * 0.5f / (tanV * std::max(share, 1e-3f));
+}
+
+bool BattleCamera::IsPlayerTossing() const {
+    using State = BottleController::State;
+    const CharaController* player = m_CharaController[0].Get();
+    const BottleController* controller = player ? player->m_BottleController.Get() : nullptr;
+    return controller != nullptr && controller->CurrState() != State::Idle && controller->CurrState() != State::Pickup;
 }
 
 void BattleCamera::Start() {
@@ -103,6 +219,14 @@ void BattleCamera::Start() {
         const CharaController* chara = m_CharaController[i].Get();
         if (chara != nullptr && chara->m_BottleController) FindBottle(m_Sides[i], *chara->m_BottleController);
     }
+    if (!m_Placed) PlaceAtOnce();
+}
+
+void BattleCamera::PlaceAtOnce() {
+    m_Camera = GetComponent<engine::Camera>();
+    m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
+    transform().SetRotation(m_Rotation);
+    Frame(true);
 }
 
 void BattleCamera::FindBottle(Side& side, const BottleController& controller) {
@@ -122,15 +246,22 @@ void BattleCamera::FindBottle(Side& side, const BottleController& controller) {
     }
     side.boundsMin = min;
     side.boundsMax = max;
+    // Made standing at home, where every pickup brings it back.
+    side.home = bottle->transform().position();
+    const engine::Transform& frame = bottle->transform();
+    for (int i = 0; i < 8; ++i) {
+        side.homeCorners[static_cast<std::size_t>(i)] = frame.TransformPoint(
+            {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
+    }
 }
 
-void BattleCamera::AddBottle(PointSet& set, const Side& side, float lift) const {
+void BattleCamera::AddBottle(PointSet& set, const Side& side, const Vector3& shift) const {
     const engine::Transform& frame = side.bottle->transform();
     for (int i = 0; i < 8; ++i) {
         const Vector3 local{(i & 1) ? side.boundsMax.x : side.boundsMin.x,
                             (i & 2) ? side.boundsMax.y : side.boundsMin.y,
                             (i & 4) ? side.boundsMax.z : side.boundsMin.z};
-        set.Add(frame.TransformPoint(local) + Vector3(0.0f, lift, 0.0f));
+        set.Add(frame.TransformPoint(local) + shift);
     }
 }
 
@@ -148,12 +279,24 @@ void BattleCamera::AddEmoji(PointSet& set, const CharaController& chara) const {
     }
 }
 
-void BattleCamera::Collect(PointSet& target, PointSet& keep) {
+void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
     target.count = 0;
-    keep.count = 0;
+    keep.Clear();
+    ahead.Clear();
     const float dt = engine::Time::deltaTime();
     const float gravity = std::abs(engine::PhysicsWorld::Of(engine::Runtime::Current()).gravity().y);
     using State = BottleController::State;
+    // Both in the view and soon: `ahead` holds what `keep` does, and where it is going.
+    const auto keepBottle = [&](const Side& side, const Vector3& soon) {
+        AddBottle(target, side, Vector3(0.0f));
+        AddBottle(keep.bottles, side, Vector3(0.0f));
+        // Ahead, whichever way it turns meanwhile: the box round the ball that holds it.
+        const Vector3 centre = side.bottle->transform().TransformPoint((side.boundsMin + side.boundsMax) * 0.5f);
+        const Vector3 reach(glm::length(side.boundsMax - side.boundsMin) * 0.5f);
+        ahead.bottles.AddBox(centre - reach, centre + reach);
+        ahead.bottles.AddBox(centre + soon - reach, centre + soon + reach);
+    };
+    bool inPlay = false;
     for (std::size_t i = 0; i < m_Sides.size(); ++i) {
         const CharaController* chara = m_CharaController[i].Get();
         const BottleController* controller = chara != nullptr ? chara->m_BottleController.Get() : nullptr;
@@ -167,44 +310,79 @@ void BattleCamera::Collect(PointSet& target, PointSet& keep) {
         side.previous = state;
 
         const Vector3 at = side.bottle->transform().position();
-        const Vector3 velocity = side.body ? side.body->velocity() : Vector3(0.0f);
+        const bool kinematic = !side.body || side.body->isKinematic();
+        // A kinematic bottle is moved by its pose, not its body: its speed is seen frame to frame.
+        const Vector3 moved = side.placed && dt > 0.0f ? (at - side.lastPosition) / dt : Vector3(0.0f);
+        side.lastPosition = at;
+        side.placed = true;
+        const Vector3 velocity = kinematic ? moved : side.body->velocity();
+        // Where it will be soon; a falling bottle goes on falling faster. The physics may move a
+        // body faster than its velocity says (pushing it out of the table): what it did counts.
+        Vector3 soon = (glm::length(moved) > glm::length(velocity) ? moved : velocity) * m_LookAhead;
+        if (!kinematic && velocity.y < -m_FallSpeed) soon.y -= 0.5f * gravity * m_LookAhead * m_LookAhead;
         const engine::Transform* landing = controller->m_LandingPoint.Get();
+        const bool away = glm::distance(at, side.home) > m_HomeReach;
+        const auto addHome = [&](PointSet& set) {
+            for (const Vector3& corner : side.homeCorners) set.Add(corner);
+        };
         if (state != State::Idle) {
-            // A pickup first takes the bottle home from wherever its last landing left it (the floor,
-            // maybe): until it is there the camera looks at home, not after the bottle.
-            const Vector3 home = controller->transform().position();
-            if (state == State::Pickup && glm::distance(at, home) > m_HomeReach) {
-                AddStanding(target, side, home);
-            } else {
-                AddBottle(target, side, 0.0f);
-                AddBottle(keep, side, 0.0f);
+            inPlay = true;
+            // In flight the bottle falls freely: where it will be is foreseen with gravity.
+            if (state == State::Throw && !kinematic && velocity.y >= -m_FallSpeed)
+                soon.y -= 0.5f * gravity * m_LookAhead * m_LookAhead;
+            keepBottle(side, soon);
+            // A pickup takes the bottle home from wherever its last landing left it, in a moment:
+            // all of its way there is in view while both ends are.
+            if (state == State::Pickup && away) {
+                addHome(target);
+                addHome(ahead.bottles);
             }
             if (landing != nullptr) AddStanding(target, side, landing->position());
             // Coming down, the landing's reaction is framed ahead, so the close view is ready for it.
             if (state == State::Throw && velocity.y < 0.0f) AddEmoji(target, *chara);
+            // Room for the landing's reaction is made from the pickup on, so that it never needs a
+            // sudden move.
+            AddEmoji(ahead.emojis[i], *chara);
             // Once in the air the toss's top is known: framed from the start, so the rise never
             // outruns the camera; dropped from the framing as the bottle comes down.
             if (state == State::Throw && velocity.y > 0.0f) {
                 if (side.apexHeight == 0.0f && gravity > 0.0f)
                     side.apexHeight = at.y + velocity.y * velocity.y / (2.0f * gravity);
-                if (side.apexHeight > at.y) AddBottle(target, side, side.apexHeight - at.y);
+                if (side.apexHeight > at.y) AddBottle(target, side, Vector3(0.0f, side.apexHeight - at.y, 0.0f));
             }
             continue;
         }
-        const bool rolling = side.body && !side.body->isKinematic() && glm::length(velocity) > m_RestSpeed;
+        const bool rolling = !kinematic && glm::length(velocity) > m_RestSpeed;
+        // Falling off the table: where it will hit the floor is framed from the start of the fall,
+        // as no glide could catch up with it later.
+        if (!kinematic && velocity.y < -m_FallSpeed && gravity > 0.0f && at.y > m_FloorHeight) {
+            const float drop = at.y - m_FloorHeight;
+            const float fall = (velocity.y + std::sqrt(velocity.y * velocity.y + 2.0f * gravity * drop)) / gravity;
+            const Vector3 impact{velocity.x * fall, -drop, velocity.z * fall};
+            AddBottle(target, side, impact);
+            AddBottle(ahead.bottles, side, impact);
+        }
         if (side.sinceLanding < m_LandingHoldTime) {
-            AddBottle(target, side, 0.0f);
-            AddBottle(keep, side, 0.0f);
+            inPlay = true;
+            keepBottle(side, rolling ? soon : Vector3(0.0f));
             if (landing != nullptr) AddStanding(target, side, landing->position());
             AddEmoji(target, *chara);
-            AddEmoji(keep, *chara);
+            AddEmoji(keep.emojis[i], *chara);
+            AddEmoji(ahead.emojis[i], *chara);
         } else if (rolling) {
-            AddBottle(target, side, 0.0f);
-            AddBottle(keep, side, 0.0f);
+            inPlay = true;
+            keepBottle(side, soon);
+        } else if (away) {
+            // Lying away from home: its next pickup starts from here, so it stays in view, and so
+            // does home.
+            AddBottle(keep.bottles, side, Vector3(0.0f));
+            AddBottle(ahead.bottles, side, Vector3(0.0f));
+            addHome(ahead.bottles);
         }
     }
-    if (target.count > 0) return;
-    // Nothing going on: both characters at the table and where their bottles land.
+    if (inPlay) return;
+    // Nothing going on: both characters at the table and where their bottles land, as much of
+    // them as fits.
     for (std::size_t i = 0; i < m_Sides.size(); ++i) {
         const CharaController* chara = m_CharaController[i].Get();
         if (chara == nullptr) continue;
@@ -214,89 +392,138 @@ void BattleCamera::Collect(PointSet& target, PointSet& keep) {
         if (controller != nullptr && controller->m_LandingPoint && m_Sides[i].bottle)
             AddStanding(target, m_Sides[i], controller->m_LandingPoint->position());
     }
+    for (std::size_t i = 0; i < keep.bottles.count; ++i) target.Add(keep.bottles.points[i]);
 }
 
-BattleCamera::Placement BattleCamera::Fit(const PointSet& set, const engine::Rect& viewport) const {
-    if (set.count == 0 || !m_Camera) return {};
-    const Edges e = EdgesOf(*m_Camera, viewport);
-    const Vector3 right = m_Rotation * Vector3(1.0f, 0.0f, 0.0f);
-    const Vector3 up = m_Rotation * Vector3(0.0f, 1.0f, 0.0f);
-    const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
-    AxisBounds across, upward;
-    float nearest = kFar;
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const Vector3& p = set.points[i];
-        const float depth = glm::dot(p, forward);
-        across.Add(glm::dot(p, right), depth, e.left, e.right);
-        upward.Add(glm::dot(p, up), depth, e.bottom, e.top);
-        nearest = std::min(nearest, depth);
-    }
-    const float depth = std::max(std::min({across.Depth(e.left, e.right), upward.Depth(e.bottom, e.top),
-                                           nearest - m_MinDistance}),
-                                 LandingDepth() - m_MaxLandingDistance);
-    const float x = 0.5f * (across.Min(e.right, depth) + across.Max(e.left, depth));
-    const float y = 0.5f * (upward.Min(e.top, depth) + upward.Max(e.bottom, depth));
-    return {{x, y, depth}, true};
+BattleCamera::Axes BattleCamera::AxesOf() const {
+    return {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
+            m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
 }
 
-float BattleCamera::LandingDepth() const {
-    const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
+float BattleCamera::LandingLimit(float share) const {
+    const Vector3 forward = AxesOf().forward;
     float farthest = -kFar;
-    for (std::size_t i = 0; i < m_Sides.size(); ++i) {
-        const CharaController* chara = m_CharaController[i].Get();
+    for (const engine::Ref<CharaController>& chara : m_CharaController) {
         const BottleController* controller = chara ? chara->m_BottleController.Get() : nullptr;
-        if (controller == nullptr || !controller->m_LandingPoint || !m_Sides[i].bottle) continue;
-        // Only where a bottle stands now: with none there the overview may step back to show both
-        // characters whole.
-        const Vector3 landing = controller->m_LandingPoint->position();
-        const Vector3 at = m_Sides[i].bottle->transform().position();
-        if (std::abs(at.x - landing.x) > kStandingReach || std::abs(at.z - landing.z) > kStandingReach) continue;
-        farthest = std::max(farthest, glm::dot(landing, forward));
+        if (controller == nullptr || !controller->m_LandingPoint) continue;
+        farthest = std::max(farthest, glm::dot(controller->m_LandingPoint->position(), forward));
     }
-    return farthest;
-}
-
-void BattleCamera::Keep(Vector3& at, const PointSet& set, const engine::Rect& viewport) const {
-    if (set.count == 0 || !m_Camera) return;
-    const Edges e = EdgesOf(*m_Camera, viewport);
-    const Vector3 right = m_Rotation * Vector3(1.0f, 0.0f, 0.0f);
-    const Vector3 up = m_Rotation * Vector3(0.0f, 1.0f, 0.0f);
-    const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
-    AxisBounds across, upward;
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const Vector3& p = set.points[i];
-        const float depth = glm::dot(p, forward);
-        across.Add(glm::dot(p, right), depth, e.left, e.right);
-        upward.Add(glm::dot(p, up), depth, e.bottom, e.top);
-    }
-    at.z = std::min({at.z, across.Depth(e.left, e.right), upward.Depth(e.bottom, e.top)});
-    at.x = std::clamp(at.x, across.Min(e.right, at.z), std::max(across.Min(e.right, at.z), across.Max(e.left, at.z)));
-    at.y = std::clamp(at.y, upward.Min(e.top, at.z), std::max(upward.Min(e.top, at.z), upward.Max(e.bottom, at.z)));
+    return farthest - MaxLandingDepth(share);
 }
 
 void BattleCamera::Update() {
+    Frame(false);
+}
+
+void BattleCamera::Frame(bool snap) {
     if (!m_Camera) return;
-    Collect(m_Target, m_Keep);
-    const engine::Rect free = FreeViewport();
-    // The framing's margin inside the free part; the kept points may use nearly all of it.
-    const auto inset = [&](float margin) {
-        return engine::Rect{free.x + free.width * margin, free.y + free.height * margin,
-                            free.width * (1.0f - 2.0f * margin), free.height * (1.0f - 2.0f * margin)};
+    Collect(m_Target, m_Keep, m_Ahead);
+    if (m_Target.count == 0) return;
+    const float dt = engine::Time::deltaTime();
+    const bool gliding = !snap && m_Placed && dt > 0.0f;
+    const Axes axes = AxesOf();
+    const auto width = static_cast<float>(engine::Screen::width());
+    const auto height = static_cast<float>(engine::Screen::height());
+    const engine::Rect safe = engine::Screen::safeArea();
+    const engine::Rect safeView{safe.x / width, safe.y / height, safe.width / width, safe.height / height};
+    // A margin given as a share of the screen's short side, as a viewport fraction upwards.
+    const auto marginUp = [&](float margin) { return margin * std::min(width, height) / height; };
+    const auto insideSafe = [&](float margin) {
+        const float up = marginUp(margin), across = up * height / width;
+        return engine::Rect{safeView.x + across, safeView.y + up, safeView.width - 2.0f * across,
+                            safeView.height - 2.0f * up};
     };
-    const Placement target = Fit(m_Target, inset(m_Margin));
-    if (!target.valid) return;
-    if (!m_Placed) {
-        m_At = target.at;
+
+    // The depth stays where both landing points read well: the camera never dollies in and out,
+    // it pans. Only when the bottles in play cannot all be in view there does it step back, as
+    // little as they need and never past where the landing points still read.
+    const SetBounds inPlay(m_Keep.bottles.points.data(), m_Keep.bottles.count, axes,
+                           EdgesOf(*m_Camera, insideSafe(kKeepMargin)));
+    const float depthWanted = std::max(std::min(LandingLimit(m_LandingScreenShare), inPlay.Depth()),
+                                       LandingLimit(m_MinLandingScreenShare));
+    m_At.z = gliding ? m_At.z + std::clamp(depthWanted - m_At.z, -m_MaxSpeed * dt, m_MaxSpeed * dt) : depthWanted;
+    const float depth = m_At.z;
+
+    // The widgets, in viewport fractions: those always shown, those showing now, and those about
+    // to show as well (the swipe guide shows whenever the player is not tossing).
+    const bool guideSoon = !IsPlayerTossing();
+    RectList always, showing, soon;
+    for (const HudWidget& widget : m_HudWidgets) {
+        const engine::RectTransform* rect = widget.rect.Get();
+        if (rect == nullptr || soon.count == soon.rects.size()) continue;
+        const engine::Rect r = rect->GetScreenRect();
+        const engine::Rect view{r.x / width, r.y / height, r.width / width, r.height / height};
+        const engine::CanvasGroup* group = widget.shownBy.Get();
+        const bool shown = group == nullptr || group->alpha() > 0.0f;
+        if (group == nullptr) always.rects[always.count++] = view;
+        if (shown) showing.rects[showing.count++] = view;
+        if (shown || guideSoon) soon.rects[soon.count++] = view;
+    }
+    const auto clear = [&](const PointSet& set, const RectList& widgets, float margin, const Region& prior,
+                           SideChoices& chosen) {
+        return Clearance(*m_Camera, set.points.data(), set.count, axes, insideSafe(margin), widgets, marginUp(margin),
+                         depth, m_At, prior, chosen);
+    };
+    // Where the camera may stand: first with the bottles in play in view, whatever else; then, as
+    // far as each fits with those before it, with them clear of the widgets, the emojis showing
+    // clear of the widgets showing, and what will be soon clear of those about to show.
+    SideChoices unused{};
+    const Region inView = clear(m_Keep.bottles, RectList{}, kKeepMargin, Region{}, unused);
+    struct Part {
+        const PointSet& set;
+        const RectList& widgets;
+        float margin;
+    };
+    const std::array<Part, 6> parts{{{m_Keep.bottles, always, kKeepMargin},
+                                     {m_Keep.emojis[0], showing, kKeepMargin},
+                                     {m_Keep.emojis[1], showing, kKeepMargin},
+                                     {m_Ahead.bottles, always, m_AheadMargin},
+                                     {m_Ahead.emojis[0], soon, m_AheadMargin},
+                                     {m_Ahead.emojis[1], soon, m_AheadMargin}}};
+    constexpr std::size_t kKeptParts = 3;  // what is in play now; the rest is ahead
+    Region room = inView, roomNow = inView;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
+        if (part.set.count == 0) m_SideChoices[i].fill(-1);
+        const Region both = clear(part.set, part.widgets, part.margin, room, m_SideChoices[i]);
+        if (!both.Empty()) room = both;
+        if (i + 1 == kKeptParts) roomNow = room;
+    }
+
+    // The goal: the framing's middle, in the free part of the screen the widgets leave, moved as
+    // little as where the camera may stand needs.
+    const engine::Rect free = FreeViewport();
+    const engine::Rect framing{free.x + free.width * m_Margin, free.y + free.height * m_Margin,
+                               free.width * (1.0f - 2.0f * m_Margin), free.height * (1.0f - 2.0f * m_Margin)};
+    const SetBounds framed(m_Target.points.data(), m_Target.count, axes, EdgesOf(*m_Camera, framing));
+    const Vector3 goal{room.x.Clamp(framed.Across(depth).Middle()), room.y.Clamp(framed.Upward(depth).Middle()),
+                       depth};
+    if (!gliding) {
+        m_At = goal;
+        m_Velocity = Vector3(0.0f);
         m_Placed = true;
     } else {
-        const float ease = 1.0f - std::exp(-engine::Time::deltaTime() / std::max(m_SmoothTime, 1e-3f));
-        m_At += (target.at - m_At) * ease;
+        // A critically damped spring, stepped exactly; overruled where what is in play now would
+        // not be clear of the widgets, and held to the speed limit all the same.
+        const float omega = 2.0f / std::max(m_SmoothTime, 1e-3f);
+        const Vector3 offset = m_At - goal;
+        const Vector3 drive = m_Velocity + offset * omega;
+        Vector3 next = goal + (offset + drive * dt) * std::exp(-omega * dt);
+        next.x = roomNow.x.Clamp(next.x);
+        next.y = roomNow.y.Clamp(next.y);
+        Vector3 step = next - m_At;
+        const float limit = m_MaxSpeed * dt;
+        if (glm::length(step) > limit) step *= limit / glm::length(step);
+        m_At += step;
+        m_Velocity = step / dt;
     }
-    Keep(m_At, m_Keep, inset(kKeepMargin));
-    const Vector3 right = m_Rotation * Vector3(1.0f, 0.0f, 0.0f);
-    const Vector3 up = m_Rotation * Vector3(0.0f, 1.0f, 0.0f);
-    const Vector3 forward = m_Rotation * Vector3(0.0f, 0.0f, 1.0f);
-    transform().SetPosition(right * m_At.x + up * m_At.y + forward * m_At.z);
+    // Whatever the glide, the bottles in play stay in view.
+    m_At.x = inView.x.Clamp(m_At.x);
+    m_At.y = inView.y.Clamp(m_At.y);
+    const Vector3 world =
+        glm::clamp(axes.right * m_At.x + axes.up * m_At.y + axes.forward * m_At.z, m_RoomMin, m_RoomMax);
+    m_At = {glm::dot(world, axes.right), glm::dot(world, axes.up), glm::dot(world, axes.forward)};
+    transform().SetPosition(world);
 }
 
 }  // namespace game

@@ -31,10 +31,10 @@ struct Pin {
 // through the throws) and after the tick that finished the match, which comes last.
 // To update: see the failure message.
 constexpr Pin kPinned[] = {
-    {64, 0x7c648429ccc93608ull},
-    {320, 0xb36e4b90dd7d138cull},
-    {640, 0xcb148ed997afed71ull},
-    {0, 0x161af67558a60842ull},  // the match's last tick (962)
+    {64, 0xe9185830cd4577b6ull},
+    {320, 0x396d9bb753ed940full},
+    {640, 0x257e5149ba48709cull},
+    {0, 0x120bc34d91b381a4ull},  // the match's last tick (962)
 };
 
 TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {

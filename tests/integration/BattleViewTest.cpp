@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "content/BottleModels.h"
+#include "content/RoomModel.h"
 #include "content/TableModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Bottle.h"
 #include "integration/GameWorld.h"
@@ -63,19 +65,46 @@ void CornersOf(const engine::GameObject& bottle, std::vector<Vector3>& out) {
     }
 }
 
-// The HUD widgets that carry information, as laid out on the screen now.
-std::vector<std::pair<std::string, engine::Rect>> HudRects() {
-    std::vector<std::pair<std::string, engine::Rect>> out;
+// The HUD's safe area, where its widgets are.
+const engine::Transform* HudRoot() {
     std::vector<engine::Canvas*> canvases;
     engine::Canvas::GetRootCanvasesTopFirst(canvases);
     for (const engine::Canvas* canvas : canvases) {
-        const engine::Transform* hud = canvas->transform().Find("SafeArea");
-        if (hud == nullptr) continue;
-        for (const char* name : {"SuccessCount", "ThrowGauge", "WaterMeter", "PowerGauge"}) {
-            if (const auto* rect = dynamic_cast<const engine::RectTransform*>(hud->Find(name)))
-                out.emplace_back(name, rect->GetScreenRect());
-        }
+        if (const engine::Transform* hud = canvas->transform().Find("SafeArea")) return hud;
     }
+    return nullptr;
+}
+
+// Whether a widget shows now: the power gauge and the swipe guide fade in and out as a whole
+// while the player aims.
+bool Shown(const engine::Transform& widget) {
+    const auto* group = widget.gameObject().GetComponent<engine::CanvasGroup>();
+    return group == nullptr || group->alpha() > 0.0f;
+}
+
+struct HudWidgets {
+    int found = 0;  // of the named widgets
+    std::vector<std::pair<std::string, engine::Rect>> shown;
+};
+
+// The HUD widgets that carry information, and those of them that show now as laid out on the
+// screen.
+HudWidgets HudRects() {
+    HudWidgets out;
+    const engine::Transform* hud = HudRoot();
+    if (hud == nullptr) return out;
+    const auto add = [&](const engine::Transform* widget) {
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(widget);
+        if (rect == nullptr) return;
+        ++out.found;
+        if (Shown(*widget)) out.shown.emplace_back(widget->gameObject().name(), rect->GetScreenRect());
+    };
+    for (const char* name : {"SuccessCount", "ThrowGauge", "WaterMeter", "PowerGauge", "SwipeGuide"})
+        add(hud->Find(name));
+    // The finger slides over the whole guide; its hint is only there while the player learns.
+    if (const engine::Transform* guide = hud->Find("SwipeGuide"); guide != nullptr && Shown(*guide))
+        if (const auto* hint = dynamic_cast<const engine::RectTransform*>(guide->Find("SwipeHint")))
+            out.shown.emplace_back("SwipeHint", hint->GetScreenRect());
     return out;
 }
 
@@ -251,35 +280,67 @@ TEST_P(BattleViewTest, BothBottlesStayInViewFromPickupToRest) {
     EXPECT_GT(highest, content::kTableTopHeight + 0.6f) << "a high toss was thrown";
 }
 
-// A bottle that has landed standing is shown, for the moments after, at least 48 px tall at
-// 540 x 960 with the small bottle (the match's first choice).
-TEST(BattleViewLandingTest, SmallBottleStandingWhereItLandedIsAtLeast48PixelsTall) {
-    for (const auto strategy : {app::AutoplayBot::Strategy::Perfect, app::AutoplayBot::Strategy::Random}) {
-        SeededMatch match(kShapes[0], strategy);
-        std::array<int, 2> sinceLanding{-1, -1};
-        std::array<BottleState, 2> previous{};
-        int measured = 0;
+// The bottle's screen height at a landing point, as a share of the screen's height: 48 px at
+// 540 x 960 is 5 %.
+constexpr float kReadableShare = 48.0f / 960.0f;
+// The camera glides: 1.5 m/s is 2.5 cm a frame, a third of a portrait screen's width a second at
+// the framing's depth. It may go faster only to keep up with a bottle (any corner of it) that
+// moves faster still: the physics can push a bottle out of the table at over 3 m/s.
+constexpr float kMaxCameraSpeed = 1.5f;
+// It stands this far inside the walls, floor and ceiling, more than its near plane's distance.
+constexpr float kRoomMargin = 0.3f;
+
+// In every frame of the seeded matches the camera moves no faster than a glide, stands inside
+// the room, and a small bottle at either landing point shows at least 48 px tall at 540 x 960
+// (the same share of the screen at every shape), whatever is going on.
+TEST_P(BattleViewTest, CameraGlidesInsideTheRoomWithBothLandingPointsReadable) {
+    for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect,
+                                app::AutoplayBot::Strategy::Miss}) {
+        SeededMatch match(GetParam(), strategy);
+        const engine::Camera* previousCamera = nullptr;
+        Vector3 previous{0.0f};
+        std::vector<Vector3> corners;
+        std::array<std::vector<Vector3>, 2> previousCorners;
+        int readings = 0;
         match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+            const Vector3 at = camera.transform().position();
+            const float dt = engine::Time::deltaTime();
+            float fastestBottle = 0.0f;
             for (std::size_t side = 0; side < 2; ++side) {
-                const game::BottleController& controller = *game.Chara(side).m_BottleController;
-                const BottleState state = controller.CurrState();
-                if (previous[side] != BottleState::Idle && state == BottleState::Idle) sinceLanding[side] = 0;
-                if (state != BottleState::Idle) sinceLanding[side] = -1;
-                previous[side] = state;
-                if (sinceLanding[side] < 0) continue;
-                const auto type = controller.PrevLandingType();
-                if (type != game::BottleController::LandingType::Landing &&
-                    type != game::BottleController::LandingType::ReversLanding)
-                    continue;
-                const Vector3 base = controller.m_LandingPoint->position();
-                const float height =
-                    camera.WorldToScreenPoint(base + Vector3(0.0f, content::kSmallBottleHeight, 0.0f)).y -
-                    camera.WorldToScreenPoint(base).y;
-                ++measured;
-                EXPECT_GE(height, 48.0f) << "side " << side << ", frame " << engine::Time::frameCount();
+                const engine::GameObject* bottle = BottleOf(game, side);
+                if (bottle == nullptr) continue;
+                corners.clear();
+                CornersOf(*bottle, corners);
+                if (previousCamera == &camera && corners.size() == previousCorners[side].size()) {
+                    for (std::size_t i = 0; i < corners.size(); ++i)
+                        fastestBottle = std::max(fastestBottle, glm::distance(corners[i], previousCorners[side][i]) / dt);
+                }
+                previousCorners[side] = corners;
+            }
+            if (previousCamera == &camera) {
+                // Keeping a point at the view's edge there as it moves may take the camera up to
+                // (1 + the edge's tangent) times as fast as the point.
+                const float tanV = std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
+                const float edge = 1.0f + tanV * std::max(1.0f, camera.aspect());
+                EXPECT_LE(glm::distance(at, previous) / dt, std::max(kMaxCameraSpeed, fastestBottle * edge))
+                    << "frame " << engine::Time::frameCount();
+            }
+            previousCamera = &camera;
+            previous = at;
+            const float wall = content::kRoomWallDistance - kRoomMargin;
+            EXPECT_TRUE(std::abs(at.x) <= wall && std::abs(at.z) <= wall && at.y >= kRoomMargin &&
+                        at.y <= content::kRoomWallHeight - kRoomMargin)
+                << "frame " << engine::Time::frameCount() << ": camera at " << at.x << ", " << at.y << ", " << at.z;
+            for (std::size_t side = 0; side < 2; ++side) {
+                const Vector3 base = game.Chara(side).m_BottleController->m_LandingPoint->position();
+                const Vector3 low = camera.WorldToScreenPoint(base);
+                const Vector3 high = camera.WorldToScreenPoint(base + Vector3(0.0f, content::kSmallBottleHeight, 0.0f));
+                EXPECT_GE((high.y - low.y) / float(engine::Screen::height()), kReadableShare)
+                    << "side " << side << ", frame " << engine::Time::frameCount();
+                ++readings;
             }
         });
-        EXPECT_GT(measured, 0) << "a bottle landed standing";
+        EXPECT_GT(readings, 1000) << "the match was watched";
     }
 }
 
@@ -287,14 +348,16 @@ TEST(BattleViewLandingTest, SmallBottleStandingWhereItLandedIsAtLeast48PixelsTal
 TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
     for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect}) {
         SeededMatch match(GetParam(), strategy);
-        int emojiFrames = 0;
+        int emojiFrames = 0, withGuide = 0;
         std::vector<Vector3> corners;
         // Over the result's first moments too, when the last reaction is still showing.
         match.Play([&](const GameWorld& game, const engine::Camera& camera) {
             const auto* particles = engine::Runtime::Current().GetSubsystem<engine::ParticleSubsystem>();
             if (particles == nullptr) return;
-            const auto hud = HudRects();
-            EXPECT_EQ(hud.size(), 4u) << "the HUD's widgets are found";
+            const HudWidgets hud = HudRects();
+            EXPECT_EQ(hud.found, 5) << "the HUD's widgets are found";
+            const bool guideShown = std::any_of(hud.shown.begin(), hud.shown.end(),
+                                                [](const auto& widget) { return widget.first == "SwipeGuide"; });
             const float pixelsPerUnit =
                 float(engine::Screen::height()) * 0.5f / std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
             for (const auto& ref : particles->systems()) {
@@ -307,9 +370,10 @@ TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
                     const Vector3 at = camera.WorldToScreenPoint(system->WorldPosition(p));
                     if (at.z <= camera.nearClipPlane()) continue;
                     ++emojiFrames;
+                    if (guideShown) ++withGuide;
                     const float half = p.size * 0.5f * pixelsPerUnit / at.z;
                     const engine::Rect face{at.x - half, at.y - half, 2.0f * half, 2.0f * half};
-                    for (const auto& [name, rect] : hud)
+                    for (const auto& [name, rect] : hud.shown)
                         EXPECT_FALSE(Overlap(face, rect)) << system->gameObject().name() << " over " << name
                                                           << " at frame " << engine::Time::frameCount();
                     for (std::size_t side = 0; side < 2; ++side) {
@@ -324,6 +388,7 @@ TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
             }
         }, 120);
         EXPECT_GT(emojiFrames, 0) << "the match showed reactions";
+        EXPECT_GT(withGuide, 0) << "a reaction showed while the swipe guide did";
     }
 }
 
