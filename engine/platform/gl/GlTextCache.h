@@ -12,10 +12,10 @@
 
 namespace engine {
 
-// Text rasterised by TrueTypeFont into textures, one per distinct string, pixel size, style and line
-// alignment, kept while it is drawn. Glyphs are white: the shader tints them with the Text's
-// colour and alpha, so a colour change or a fade reuses the same texture instead of rendering
-// the string again every frame. Lines break at '\n'.
+// Text rasterised by TrueTypeFont into textures, one per distinct string, pixel size, style and
+// line alignment, kept while it is drawn. A texture holds coverage alone, read as white glyphs:
+// the shader tints them with the Text's colour and alpha, so a colour change or a fade reuses
+// the same texture instead of rendering the string again every frame. Lines break at '\n'.
 class GlTextCache {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
