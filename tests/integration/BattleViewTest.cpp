@@ -344,6 +344,53 @@ TEST_P(BattleViewTest, CameraGlidesInsideTheRoomWithBothLandingPointsReadable) {
     }
 }
 
+// A bottle lying far from home, on the floor beside the table, stays in view from before its
+// pickup until that pickup has carried it home and into the hand.
+TEST_P(BattleViewTest, BottleTakenHomeFromTheFloorStaysInView) {
+    SeededMatch match(GetParam(), app::AutoplayBot::Strategy::Perfect);
+    enum class Step { Waiting, Lying, PickedUp, Done };
+    Step step = Step::Waiting;
+    bool thrown = false;
+    int watched = 0;
+    Vector3 cameraBefore{0.0f};
+    std::vector<Vector3> corners;
+    match.Play([&](const GameWorld& game, const engine::Camera& camera) {
+        engine::GameObject* bottle = BottleOf(game, 0);
+        if (bottle == nullptr) return;
+        const BottleState state = game.Chara(0).m_BottleController->CurrState();
+        thrown = thrown || state == BottleState::Throw;
+        if (step == Step::Waiting && thrown && state == BottleState::Idle) {
+            // Its first landing over, it is found lying on the floor beside the player's side.
+            bottle->transform().SetPositionAndRotation({-0.3f, 0.035f, -0.8f},
+                                                       engine::EulerToQuaternion({90.0f, 0.0f, 0.0f}));
+            auto* body = bottle->GetComponent<engine::Rigidbody>();
+            body->SetVelocity(Vector3(0.0f));
+            body->SetAngularVelocity(Vector3(0.0f));
+            step = Step::Lying;
+        } else if (step == Step::Lying && state == BottleState::Pickup) {
+            step = Step::PickedUp;
+        } else if (step == Step::PickedUp && state != BottleState::Pickup) {
+            step = Step::Done;
+        }
+        const Vector3 at = camera.transform().position();
+        const Vector3 from = std::exchange(cameraBefore, at);
+        if (step != Step::PickedUp) return;
+        ++watched;
+        // Its way home was framed before: the camera glides, it never has to chase it.
+        EXPECT_LE(glm::distance(at, from) / engine::Time::deltaTime(), kMaxCameraSpeed)
+            << "frame " << engine::Time::frameCount();
+        corners.clear();
+        CornersOf(*bottle, corners);
+        for (const Vector3& c : corners) {
+            const Vector3 v = camera.WorldToViewportPoint(c);
+            EXPECT_TRUE(v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
+                << "frame " << engine::Time::frameCount() << ": a corner at " << v.x << ", " << v.y;
+        }
+    });
+    EXPECT_EQ(step, Step::Done) << "the bottle was picked up from the floor";
+    EXPECT_GT(watched, 0);
+}
+
 // Every reaction emoji's face, as drawn, stays clear of the HUD's widgets and of both bottles.
 TEST_P(BattleViewTest, EmojisStayClearOfTheHudAndTheBottles) {
     for (const auto strategy : {app::AutoplayBot::Strategy::Random, app::AutoplayBot::Strategy::Perfect}) {
