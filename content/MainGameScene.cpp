@@ -268,7 +268,7 @@ std::vector<game::BattleCamera::HudWidget> BuildSwipeGuide(engine::Transform& hu
         CreatePinned("Finger", area.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {160.0f, 200.0f});
     auto& fingerGroup = finger.AddComponent<engine::CanvasGroup>();
     engine::Image& fingerImage = AddPicture(finger, kSwipeFingerSprite);
-    std::vector<game::BattleCamera::HudWidget> widgets{{RectOf(area), group}};
+    std::vector<game::BattleCamera::HudWidget> widgets{{RectOf(area), group, true}};
 
     // A player who has never won is still learning: the guide spells the gesture out as well.
     const auto* saves = engine::FindObjectOfType<game::SaveDataManager>();
@@ -283,7 +283,7 @@ std::vector<game::BattleCamera::HudWidget> BuildSwipeGuide(engine::Transform& hu
         text.SetFontSize(52);
         text.SetAlignment(engine::Text::Alignment::MiddleCenter);
         text.SetRaycastTarget(false);
-        widgets.push_back({RectOf(hint), group});
+        widgets.push_back({RectOf(hint), group, true});
     }
 
     auto& guide = area.AddComponent<game::UISwipe>();

@@ -447,7 +447,7 @@ void BattleCamera::Frame(bool snap) {
     // The widgets, in viewport fractions: those always shown, those showing now, and those about
     // to show as well (the swipe guide shows whenever the player is not tossing).
     const bool guideSoon = !IsPlayerTossing();
-    RectList always, showing, soon;
+    RectList always, bottlesSoon, showing, soon;
     for (const HudWidget& widget : m_HudWidgets) {
         const engine::RectTransform* rect = widget.rect.Get();
         if (rect == nullptr || soon.count == soon.rects.size()) continue;
@@ -458,6 +458,7 @@ void BattleCamera::Frame(bool snap) {
         if (group == nullptr) always.rects[always.count++] = view;
         if (shown) showing.rects[showing.count++] = view;
         if (shown || guideSoon) soon.rects[soon.count++] = view;
+        if ((shown || guideSoon) && !widget.overBottles) bottlesSoon.rects[bottlesSoon.count++] = view;
     }
     const auto clear = [&](const PointSet& set, const RectList& widgets, float margin, const Region& prior,
                            SideChoices& chosen) {
@@ -477,7 +478,7 @@ void BattleCamera::Frame(bool snap) {
     const std::array<Part, 6> parts{{{m_Keep.bottles, always, kKeepMargin},
                                      {m_Keep.emojis[0], showing, kKeepMargin},
                                      {m_Keep.emojis[1], showing, kKeepMargin},
-                                     {m_Ahead.bottles, always, m_AheadMargin},
+                                     {m_Ahead.bottles, bottlesSoon, m_AheadMargin},
                                      {m_Ahead.emojis[0], soon, m_AheadMargin},
                                      {m_Ahead.emojis[1], soon, m_AheadMargin}}};
     constexpr std::size_t kKeptParts = 3;  // what is in play now; the rest is ahead

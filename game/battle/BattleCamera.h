@@ -50,6 +50,8 @@ public:
         // guide: while the player aims), for the emojis alone, which are framed clear of it
         // ahead whenever the player is not tossing.
         engine::Ref<engine::CanvasGroup> shownBy;
+        // The bottles may show under it: the swipe guide's finger slides over the bottle in hand.
+        bool overBottles = false;
     };
 
     // Authored

@@ -33,8 +33,8 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {64, 0xe9185830cd4577b6ull},
     {320, 0x396d9bb753ed940full},
-    {640, 0x257e5149ba48709cull},
-    {0, 0x120bc34d91b381a4ull},  // the match's last tick (962)
+    {640, 0xc179be109fe7ba27ull},
+    {0, 0x0b935f2b0cdb0fc4ull},  // the match's last tick (962)
 };
 
 TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {
