@@ -91,22 +91,24 @@ struct Region {
 };
 
 // Screen rectangles, in viewport fractions, without allocating.
+template <std::size_t N>
 struct RectList {
-    std::array<engine::Rect, 16> rects{};
+    std::array<engine::Rect, N> rects{};
     std::size_t count = 0;
 };
 
 // For each widget, the side of it a set was kept on: left, right, below, above; -1 for none yet.
-using SideChoices = std::array<std::int8_t, 16>;
+template <std::size_t N>
+using SideChoices = std::array<std::int8_t, N>;
 
 // Where the camera, at a depth and within `prior`, shows every point of the set inside the viewport
 // rectangle and clear of each rectangle in `clear` (grown by `grow` of the screen's height): on
 // the side of each where the set was kept before, or else the side nearest to it from `from`
 // that still leaves room, so that the set never has to jump across a widget.
-template <typename Axes>
+template <typename Axes, std::size_t N>
 Region Clearance(const engine::Camera& camera, const Vector3* points, std::size_t n, const Axes& axes,
-                 const engine::Rect& inside, const RectList& clear, float grow, float depth, const Vector3& from,
-                 const Region& prior, SideChoices& chosen) {
+                 const engine::Rect& inside, const RectList<N>& clear, float grow, float depth, const Vector3& from,
+                 const Region& prior, SideChoices<N>& chosen) {
     if (n == 0) return prior;
     const SetBounds in(points, n, axes, EdgesOf(camera, inside));
     Region region = prior.And({in.Across(depth), in.Upward(depth)});
@@ -223,6 +225,7 @@ void BattleCamera::Start() {
 }
 
 void BattleCamera::PlaceAtOnce() {
+    for (auto& chosen : m_SideChoices) chosen.fill(-1);
     m_Camera = GetComponent<engine::Camera>();
     m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
     transform().SetRotation(m_Rotation);
@@ -447,7 +450,7 @@ void BattleCamera::Frame(bool snap) {
     // The widgets, in viewport fractions: those always shown, those showing now, and those about
     // to show as well (the swipe guide shows whenever the player is not tossing).
     const bool guideSoon = !IsPlayerTossing();
-    RectList always, bottlesSoon, showing, soon;
+    RectList<kMaxWidgets> always, bottlesSoon, showing, soon;
     for (const HudWidget& widget : m_HudWidgets) {
         const engine::RectTransform* rect = widget.rect.Get();
         if (rect == nullptr || soon.count == soon.rects.size()) continue;
@@ -460,22 +463,22 @@ void BattleCamera::Frame(bool snap) {
         if (shown || guideSoon) soon.rects[soon.count++] = view;
         if ((shown || guideSoon) && !widget.overBottles) bottlesSoon.rects[bottlesSoon.count++] = view;
     }
-    const auto clear = [&](const PointSet& set, const RectList& widgets, float margin, const Region& prior,
-                           SideChoices& chosen) {
+    const auto clear = [&](const PointSet& set, const RectList<kMaxWidgets>& widgets, float margin,
+                           const Region& prior, SideChoices<kMaxWidgets>& chosen) {
         return Clearance(*m_Camera, set.points.data(), set.count, axes, insideSafe(margin), widgets, marginUp(margin),
                          depth, m_At, prior, chosen);
     };
     // Where the camera may stand: first with the bottles in play in view, whatever else; then, as
     // far as each fits with those before it, with them clear of the widgets, the emojis showing
     // clear of the widgets showing, and what will be soon clear of those about to show.
-    SideChoices unused{};
-    const Region inView = clear(m_Keep.bottles, RectList{}, kKeepMargin, Region{}, unused);
+    SideChoices<kMaxWidgets> unused{};
+    const Region inView = clear(m_Keep.bottles, RectList<kMaxWidgets>{}, kKeepMargin, Region{}, unused);
     struct Part {
         const PointSet& set;
-        const RectList& widgets;
+        const RectList<kMaxWidgets>& widgets;
         float margin;
     };
-    const std::array<Part, 6> parts{{{m_Keep.bottles, always, kKeepMargin},
+    const std::array<Part, kFramedSets> parts{{{m_Keep.bottles, always, kKeepMargin},
                                      {m_Keep.emojis[0], showing, kKeepMargin},
                                      {m_Keep.emojis[1], showing, kKeepMargin},
                                      {m_Ahead.bottles, bottlesSoon, m_AheadMargin},

@@ -99,6 +99,8 @@ protected:
 
 private:
     static constexpr std::size_t kMaxPoints = 96;
+    static constexpr std::size_t kMaxWidgets = 16;
+    static constexpr std::size_t kFramedSets = 6;  // kept now and ahead: the bottles, two emojis
     // Points to frame, without allocating.
     struct PointSet {
         std::array<engine::Vector3, kMaxPoints> points{};
@@ -108,8 +110,7 @@ private:
         }
         void AddBox(const engine::Vector3& min, const engine::Vector3& max) noexcept;
     };
-    // What must stay in view: the bottles in the part the HUD leaves free, the emojis clear of the
-    // swipe guide as well.
+    // What stays in view, by kind: the bottles, and each side's emoji.
     struct KeptSets {
         PointSet bottles;
         std::array<PointSet, 2> emojis;  // each side's
@@ -156,7 +157,7 @@ private:
     KeptSets m_Keep;
     KeptSets m_Ahead;
     // For each set kept clear of the widgets, the side of each widget it was kept on last.
-    std::array<std::array<std::int8_t, 16>, 6> m_SideChoices{};
+    std::array<std::array<std::int8_t, kMaxWidgets>, kFramedSets> m_SideChoices{};
 };
 
 }  // namespace game
