@@ -11,5 +11,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+// With the rectangle packer, as Debian's archive has them in one object: what else needs either
+// (the tuning panel's ImGui) finds both here, not a second copy there.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
