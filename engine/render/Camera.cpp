@@ -57,8 +57,12 @@ Matrix4x4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector4 view = worldToCameraMatrix() * Vector4(world, 1.0f);
-    const Vector4 clip = projectionMatrix() * view;
+    return ViewportPointOf(worldToCameraMatrix(), projectionMatrix(), world);
+}
+
+Vector3 Camera::ViewportPointOf(const Matrix4x4& worldToCamera, const Matrix4x4& projection, const Vector3& world) {
+    const Vector4 view = worldToCamera * Vector4(world, 1.0f);
+    const Vector4 clip = projection * view;
     const float w = clip.w != 0.0f ? clip.w : 1e-20f;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z};
 }
@@ -86,6 +90,15 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+std::array<Vector3, 4> Camera::WorldToScreenPoints(const std::array<Vector3, 4>& world) const {
+    const Matrix4x4 worldToCamera = worldToCameraMatrix();
+    const Matrix4x4 projection = projectionMatrix();
+    std::array<Vector3, 4> screen{};
+    for (std::size_t i = 0; i < world.size(); ++i)
+        screen[i] = ViewportToScreenPoint(ViewportPointOf(worldToCamera, projection, world[i]));
+    return screen;
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

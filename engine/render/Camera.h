@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] Matrix4x4 projectionMatrix() const;
 
     [[nodiscard]] Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // The corners' screen points, each as WorldToScreenPoint gives it, the matrices made once.
+    [[nodiscard]] std::array<Vector3, 4> WorldToScreenPoints(const std::array<Vector3, 4>& world) const;
     [[nodiscard]] Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     [[nodiscard]] Vector3 WorldToViewportPoint(const Vector3& world) const;
     [[nodiscard]] Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
@@ -73,6 +76,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // A world point in viewport fractions (z: distance in front of the camera) under these matrices.
+    [[nodiscard]] static Vector3 ViewportPointOf(const Matrix4x4& worldToCamera, const Matrix4x4& projection,
+                                                 const Vector3& world);
     float m_FieldOfView = 60.0f;
     float m_Near = 0.3f;
     float m_Far = 1000.0f;

@@ -1,12 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -131,12 +133,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 Rect RectTransform::GetScreenRect() const {
     const Canvas* canvas = rootCanvas();
     const Camera* camera = canvas != nullptr ? canvas->eventCamera() : nullptr;
+    // Without a camera (an overlay canvas), world units are screen pixels.
+    std::array<Vector3, 4> corners = GetWorldCorners();
+    if (camera != nullptr) corners = camera->WorldToScreenPoints(corners);
     Vector2 lo(std::numeric_limits<float>::max());
     Vector2 hi(std::numeric_limits<float>::lowest());
-    for (const Vector3& c : GetWorldCorners()) {
-        const Vector2 p = RectTransformUtility::WorldToScreenPoint(camera, c);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+    for (const Vector3& c : corners) {
+        lo = glm::min(lo, Vector2(c));
+        hi = glm::max(hi, Vector2(c));
     }
     return Rect::MinMax(lo, hi);
 }

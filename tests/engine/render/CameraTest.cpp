@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -42,6 +43,26 @@ TEST_F(CameraTest, ProjectsTheViewEdgesOntoTheScreenEdges) {
     camera.SetOrthographic(true);
     ExpectNear(camera.WorldToScreenPoint({0, 5, 3}), {270, 960, 3}, 1e-3f);
     ExpectNear(camera.WorldToScreenPoint({-5 * 540.0f / 960.0f, -5, 3}), {0, 0, 3}, 1e-3f);
+}
+
+// Four corners at once give, bit for bit, what each gives alone, in either projection and under
+// a parent's move.
+TEST_F(CameraTest, CornersAtOnceProjectAsEachAlone) {
+    engine::GameObject& rig = world.runtime().CreateGameObject("rig");
+    rig.transform().SetPosition({1, -2, 4});
+    rig.transform().SetEulerAngles({0, 30, 0});
+    Camera& camera = MakeCamera();
+    camera.transform().SetParent(&rig.transform());
+    camera.transform().SetLocalPosition({0.5f, 3, -8});
+    camera.transform().SetLocalEulerAngles({15, -20, 5});
+    const std::array<Vector3, 4> corners{Vector3(0, 0, 10), Vector3(-3.25f, 1.5f, 7), Vector3(4, -2, 0.1f),
+                                         Vector3(0, 0, -5)};
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera.SetOrthographic(orthographic);
+        const std::array<Vector3, 4> together = camera.WorldToScreenPoints(corners);
+        for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_EQ(together[i], camera.WorldToScreenPoint(corners[i])) << i;
+    }
 }
 
 TEST_F(CameraTest, FollowsItsTransformWithXRightAndYUp) {
