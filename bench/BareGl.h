@@ -4,6 +4,8 @@
 // a shader program built with nothing but whether it links.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/platform/gl/GlFunctions.h"
 
 namespace bare_gl {
@@ -11,6 +13,16 @@ namespace bare_gl {
 using namespace engine::gl_api;
 
 inline constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+// Whether SDL's video runs on a real window system. When the display is gone (a virtual X server
+// that another run shut down), SDL falls back to its offscreen driver, whose frames show nothing
+// and cost next to nothing: a figure from there would be no frame time at all.
+inline constexpr const char* kNoWindowSystem =
+    "SDL found no window system on the display (it chose its offscreen driver)";
+inline bool OnWindowSystem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
 
 // OpenGL 3.3 core, double-buffered, with a 24-bit depth buffer, as the game asks for.
 inline void RequestGameContext() {

@@ -74,6 +74,10 @@ void BM_MatchFrame(benchmark::State& state, Moment moment) {
         state.SkipWithError(e.what());
         return;
     }
+    if (!bare_gl::OnWindowSystem()) {
+        state.SkipWithError(bare_gl::kNoWindowSystem);
+        return;
+    }
     auto game = std::make_unique<HeadlessGame>();
     engine::GlRenderer& renderer = game->runtime.AddSubsystem<engine::GlRenderer>();
     game->Open("Boot");
@@ -153,6 +157,11 @@ void BM_BareQuadFrame(benchmark::State& state) {
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
+        return;
+    }
+    if (!bare_gl::OnWindowSystem()) {
+        state.SkipWithError(bare_gl::kNoWindowSystem);
+        SDL_Quit();
         return;
     }
     bare_gl::RequestGameContext();
