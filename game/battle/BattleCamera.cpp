@@ -21,17 +21,24 @@ constexpr float kFar = std::numeric_limits<float>::max();
 // Kept points stay this share inside the free part, so that rounding never puts one on its edge.
 constexpr float kKeepMargin = 0.001f;
 
+// The camera's field of view, as the tangents of its half angles, taken once a frame.
+struct Lens {
+    float tanV, tanH, aspect;
+    explicit Lens(const engine::Camera& camera)
+        : tanV(std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad)),
+          tanH(tanV * camera.aspect()),
+          aspect(camera.aspect()) {}
+};
+
 // The screen's own axes for a viewport rectangle: the tangents of its edges' angles off the
 // view's axis, left, right, bottom and top.
 struct Edges {
     float left, right, bottom, top;
 };
 
-Edges EdgesOf(const engine::Camera& camera, const engine::Rect& viewport) {
-    const float tanV = std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
-    const float tanH = tanV * camera.aspect();
-    return {(2.0f * viewport.x - 1.0f) * tanH, (2.0f * viewport.xMax() - 1.0f) * tanH,
-            (2.0f * viewport.y - 1.0f) * tanV, (2.0f * viewport.yMax() - 1.0f) * tanV};
+Edges EdgesOf(const Lens& lens, const engine::Rect& viewport) {
+    return {(2.0f * viewport.x - 1.0f) * lens.tanH, (2.0f * viewport.xMax() - 1.0f) * lens.tanH,
+            (2.0f * viewport.y - 1.0f) * lens.tanV, (2.0f * viewport.yMax() - 1.0f) * lens.tanV};
 }
 
 // A range of the camera's positions along one of its axes; empty when low > high.
@@ -64,18 +71,16 @@ struct AxisBounds {
     [[nodiscard]] Interval At(float depth) const noexcept { return {high + hi * depth, low + lo * depth}; }
 };
 
-// A set of points seen through a viewport rectangle, for the camera's fixed axes.
+// A set of points, seen in the camera's axes (across, up, depth), through a viewport rectangle.
 struct SetBounds {
     AxisBounds across, upward;
     std::size_t count = 0;
 
-    template <typename Axes>
-    SetBounds(const Vector3* points, std::size_t n, const Axes& axes, const Edges& e)
+    SetBounds(const Vector3* seen, std::size_t n, const Edges& e)
         : across{e.left, e.right}, upward{e.bottom, e.top}, count(n) {
         for (std::size_t i = 0; i < n; ++i) {
-            const float depth = glm::dot(points[i], axes.forward);
-            across.Add(glm::dot(points[i], axes.right), depth);
-            upward.Add(glm::dot(points[i], axes.up), depth);
+            across.Add(seen[i].x, seen[i].z);
+            upward.Add(seen[i].y, seen[i].z);
         }
     }
     [[nodiscard]] float Depth() const noexcept { return count == 0 ? kFar : std::min(across.Depth(), upward.Depth()); }
@@ -105,27 +110,26 @@ using SideChoices = std::array<std::int8_t, N>;
 // rectangle and clear of each rectangle in `clear` (grown by `grow` of the screen's height): on
 // the side of each where the set was kept before, or else the side nearest to it from `from`
 // that still leaves room, so that the set never has to jump across a widget.
-template <typename Axes, std::size_t N>
-Region Clearance(const engine::Camera& camera, const Vector3* points, std::size_t n, const Axes& axes,
-                 const engine::Rect& inside, const RectList<N>& clear, float grow, float depth, const Vector3& from,
-                 const Region& prior, SideChoices<N>& chosen) {
+template <std::size_t N>
+Region Clearance(const Lens& lens, const Vector3* seen, std::size_t n, const engine::Rect& inside,
+                 const RectList<N>& clear, float grow, float depth, const Vector3& from, const Region& prior,
+                 SideChoices<N>& chosen) {
     if (n == 0) return prior;
-    const SetBounds in(points, n, axes, EdgesOf(camera, inside));
+    const SetBounds in(seen, n, EdgesOf(lens, inside));
     Region region = prior.And({in.Across(depth), in.Upward(depth)});
     if (region.Empty()) return region;
-    const float aspect = camera.aspect();
+    const float aspect = lens.aspect;
     for (std::size_t w = 0; w < clear.count; ++w) {
         const engine::Rect& r = clear.rects[w];
         const engine::Rect grown{r.x - grow / aspect, r.y - grow, r.width + 2.0f * grow / aspect, r.height + 2.0f * grow};
         // Seen through the rectangle's own edges, the set is left of it from at least `.low` and
         // right of it from at most `.high` across; below it from at least `.low` and above it
         // from at most `.high` upwards.
-        const Edges e = EdgesOf(camera, grown);
+        const Edges e = EdgesOf(lens, grown);
         AxisBounds across{e.right, e.left}, upward{e.top, e.bottom};
         for (std::size_t i = 0; i < n; ++i) {
-            const float d = glm::dot(points[i], axes.forward);
-            across.Add(glm::dot(points[i], axes.right), d);
-            upward.Add(glm::dot(points[i], axes.up), d);
+            across.Add(seen[i].x, seen[i].z);
+            upward.Add(seen[i].y, seen[i].z);
         }
         const Interval x = across.At(depth), y = upward.At(depth);
         const std::array<Region, 4> sides{Region{{x.low, kFar}, Interval::Any()}, Region{{-kFar, x.high}, Interval::Any()},
@@ -184,17 +188,25 @@ void BattleCamera::PointSet::AddBox(const Vector3& min, const Vector3& max) noex
         Add({(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
 }
 
-engine::Rect BattleCamera::FreeViewport() const {
-    const auto width = static_cast<float>(engine::Screen::width());
-    const auto height = static_cast<float>(engine::Screen::height());
-    const bool guideSoon = !IsPlayerTossing();
-    engine::Rect free = engine::Screen::safeArea();
+BattleCamera::WidgetViews BattleCamera::ReadWidgets() const {
+    WidgetViews widgets;
     for (const HudWidget& widget : m_HudWidgets) {
         const engine::RectTransform* rect = widget.rect.Get();
-        if (rect == nullptr) continue;
+        if (rect == nullptr || widgets.count == widgets.views.size()) continue;
         const engine::CanvasGroup* group = widget.shownBy.Get();
-        if (group != nullptr && group->alpha() <= 0.0f && !guideSoon) continue;
-        free = CutBy(free, rect->GetScreenRect(), {width, height});
+        widgets.views[widgets.count++] = {rect->GetScreenRect(), group == nullptr,
+                                          group == nullptr || group->alpha() > 0.0f, widget.overBottles};
+    }
+    return widgets;
+}
+
+engine::Rect BattleCamera::FreeViewport(const WidgetViews& widgets, bool guideSoon) const {
+    const auto width = static_cast<float>(engine::Screen::width());
+    const auto height = static_cast<float>(engine::Screen::height());
+    engine::Rect free = engine::Screen::safeArea();
+    for (std::size_t w = 0; w < widgets.count; ++w) {
+        const WidgetView& widget = widgets.views[w];
+        if (widget.shown || guideSoon) free = CutBy(free, widget.pixels, {width, height});
     }
     return {free.x / width, free.y / height, free.width / width, free.height / height};
 }
@@ -215,6 +227,8 @@ bool BattleCamera::IsPlayerTossing() const {
 void BattleCamera::Start() {
     m_Camera = GetComponent<engine::Camera>();
     m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
+    m_Axes = {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
+              m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
     transform().SetRotation(m_Rotation);
     // The bottles are made as their controllers start, which were created before this camera.
     for (std::size_t i = 0; i < m_Sides.size(); ++i) {
@@ -228,6 +242,8 @@ void BattleCamera::PlaceAtOnce() {
     for (auto& chosen : m_SideChoices) chosen.fill(-1);
     m_Camera = GetComponent<engine::Camera>();
     m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
+    m_Axes = {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
+              m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
     transform().SetRotation(m_Rotation);
     Frame(true);
 }
@@ -259,13 +275,7 @@ void BattleCamera::FindBottle(Side& side, const BottleController& controller) {
 }
 
 void BattleCamera::AddBottle(PointSet& set, const Side& side, const Vector3& shift) const {
-    const engine::Transform& frame = side.bottle->transform();
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 local{(i & 1) ? side.boundsMax.x : side.boundsMin.x,
-                            (i & 2) ? side.boundsMax.y : side.boundsMin.y,
-                            (i & 4) ? side.boundsMax.z : side.boundsMin.z};
-        set.Add(frame.TransformPoint(local) + shift);
-    }
+    for (const Vector3& corner : side.corners) set.Add(corner + shift);
 }
 
 void BattleCamera::AddStanding(PointSet& set, const Side& side, const Vector3& base) const {
@@ -275,17 +285,10 @@ void BattleCamera::AddStanding(PointSet& set, const Side& side, const Vector3& b
     set.AddBox(base - Vector3(radius, 0.0f, radius), base + Vector3(radius, height, radius));
 }
 
-void BattleCamera::AddEmoji(PointSet& set, const CharaController& chara) const {
-    if (const engine::Transform* anchor = chara.m_EmojiEffect.Get()) {
-        const Vector3 at = anchor->position();
-        set.AddBox(at + m_EmojiReachMin, at + m_EmojiReachMax);
-    }
-}
-
 void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
-    target.count = 0;
-    keep.Clear();
-    ahead.Clear();
+    target.Reset(m_Axes);
+    keep.Reset(m_Axes);
+    ahead.Reset(m_Axes);
     const float dt = engine::Time::deltaTime();
     const float gravity = std::abs(engine::PhysicsWorld::Of(engine::Runtime::Current()).gravity().y);
     using State = BottleController::State;
@@ -294,19 +297,41 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         AddBottle(target, side, Vector3(0.0f));
         AddBottle(keep.bottles, side, Vector3(0.0f));
         // Ahead, whichever way it turns meanwhile: the box round the ball that holds it.
-        const Vector3 centre = side.bottle->transform().TransformPoint((side.boundsMin + side.boundsMax) * 0.5f);
         const Vector3 reach(glm::length(side.boundsMax - side.boundsMin) * 0.5f);
-        ahead.bottles.AddBox(centre - reach, centre + reach);
-        ahead.bottles.AddBox(centre + soon - reach, centre + soon + reach);
+        ahead.bottles.AddBox(side.centre - reach, side.centre + reach);
+        ahead.bottles.AddBox(side.centre + soon - reach, side.centre + soon + reach);
     };
     bool inPlay = false;
     for (std::size_t i = 0; i < m_Sides.size(); ++i) {
         const CharaController* chara = m_CharaController[i].Get();
         const BottleController* controller = chara != nullptr ? chara->m_BottleController.Get() : nullptr;
-        if (controller == nullptr) continue;
         Side& side = m_Sides[i];
+        side.landing = false;
+        if (controller == nullptr) continue;
+        const engine::Transform* landing = controller->m_LandingPoint.Get();
+        side.landing = landing != nullptr;
+        if (landing != nullptr) side.landingAt = landing->position();
         FindBottle(side, *controller);
         if (!side.bottle) continue;
+        // Every corner exactly as the bottle's transform places it, its matrix taken once.
+        const engine::Matrix4x4 toWorld = side.bottle->transform().localToWorldMatrix();
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 local{(c & 1) ? side.boundsMax.x : side.boundsMin.x,
+                                (c & 2) ? side.boundsMax.y : side.boundsMin.y,
+                                (c & 4) ? side.boundsMax.z : side.boundsMin.z};
+            side.corners[static_cast<std::size_t>(c)] = Vector3(toWorld * engine::Vector4(local, 1.0f));
+        }
+        side.centre = Vector3(toWorld * engine::Vector4((side.boundsMin + side.boundsMax) * 0.5f, 1.0f));
+        // The reaction's anchor is read once, for every set its emoji joins.
+        const engine::Transform* emojiAnchor = chara->m_EmojiEffect.Get();
+        bool emojiRead = false;
+        Vector3 emojiAt(0.0f);
+        const auto addEmoji = [&](PointSet& set) {
+            if (emojiAnchor == nullptr) return;
+            if (!emojiRead) emojiAt = emojiAnchor->position();
+            emojiRead = true;
+            set.AddBox(emojiAt + m_EmojiReachMin, emojiAt + m_EmojiReachMax);
+        };
         const State state = controller->CurrState();
         if (state != State::Idle && side.previous == State::Idle) side.apexHeight = 0.0f;
         side.sinceLanding = state == State::Idle && side.previous != State::Idle ? 0.0f : side.sinceLanding + dt;
@@ -323,7 +348,6 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         // body faster than its velocity says (pushing it out of the table): what it did counts.
         Vector3 soon = (glm::length(moved) > glm::length(velocity) ? moved : velocity) * m_LookAhead;
         if (!kinematic && velocity.y < -m_FallSpeed) soon.y -= 0.5f * gravity * m_LookAhead * m_LookAhead;
-        const engine::Transform* landing = controller->m_LandingPoint.Get();
         const bool away = glm::distance(at, side.home) > m_HomeReach;
         const auto addHome = [&](PointSet& set) {
             for (const Vector3& corner : side.homeCorners) set.Add(corner);
@@ -340,12 +364,12 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
                 addHome(target);
                 addHome(ahead.bottles);
             }
-            if (landing != nullptr) AddStanding(target, side, landing->position());
+            if (side.landing) AddStanding(target, side, side.landingAt);
             // Coming down, the landing's reaction is framed ahead, so the close view is ready for it.
-            if (state == State::Throw && velocity.y < 0.0f) AddEmoji(target, *chara);
+            if (state == State::Throw && velocity.y < 0.0f) addEmoji(target);
             // Room for the landing's reaction is made from the pickup on, so that it never needs a
             // sudden move.
-            AddEmoji(ahead.emojis[i], *chara);
+            addEmoji(ahead.emojis[i]);
             // Once in the air the toss's top is known: framed from the start, so the rise never
             // outruns the camera; dropped from the framing as the bottle comes down.
             if (state == State::Throw && velocity.y > 0.0f) {
@@ -368,10 +392,10 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         if (side.sinceLanding < m_LandingHoldTime) {
             inPlay = true;
             keepBottle(side, rolling ? soon : Vector3(0.0f));
-            if (landing != nullptr) AddStanding(target, side, landing->position());
-            AddEmoji(target, *chara);
-            AddEmoji(keep.emojis[i], *chara);
-            AddEmoji(ahead.emojis[i], *chara);
+            if (side.landing) AddStanding(target, side, side.landingAt);
+            addEmoji(target);
+            addEmoji(keep.emojis[i]);
+            addEmoji(ahead.emojis[i]);
         } else if (rolling) {
             inPlay = true;
             keepBottle(side, soon);
@@ -391,26 +415,13 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         if (chara == nullptr) continue;
         const Vector3 seat = chara->transform().position();
         target.AddBox(seat + m_CharaReachMin, seat + m_CharaReachMax);
-        const BottleController* controller = chara->m_BottleController.Get();
-        if (controller != nullptr && controller->m_LandingPoint && m_Sides[i].bottle)
-            AddStanding(target, m_Sides[i], controller->m_LandingPoint->position());
+        const Side& side = m_Sides[i];
+        if (chara->m_BottleController && side.landing && side.bottle) AddStanding(target, side, side.landingAt);
     }
-    for (std::size_t i = 0; i < keep.bottles.count; ++i) target.Add(keep.bottles.points[i]);
+    for (std::size_t i = 0; i < keep.bottles.count; ++i) target.AddSeen(keep.bottles.seen[i]);
 }
 
-BattleCamera::Axes BattleCamera::AxesOf() const {
-    return {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
-            m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
-}
-
-float BattleCamera::LandingLimit(float share) const {
-    const Vector3 forward = AxesOf().forward;
-    float farthest = -kFar;
-    for (const engine::Ref<CharaController>& chara : m_CharaController) {
-        const BottleController* controller = chara ? chara->m_BottleController.Get() : nullptr;
-        if (controller == nullptr || !controller->m_LandingPoint) continue;
-        farthest = std::max(farthest, glm::dot(controller->m_LandingPoint->position(), forward));
-    }
+float BattleCamera::LandingLimit(float farthest, float share) const {
     return farthest - MaxLandingDepth(share);
 }
 
@@ -424,7 +435,8 @@ void BattleCamera::Frame(bool snap) {
     if (m_Target.count == 0) return;
     const float dt = engine::Time::deltaTime();
     const bool gliding = !snap && m_Placed && dt > 0.0f;
-    const Axes axes = AxesOf();
+    const Axes& axes = m_Axes;
+    const Lens lens(*m_Camera);
     const auto width = static_cast<float>(engine::Screen::width());
     const auto height = static_cast<float>(engine::Screen::height());
     const engine::Rect safe = engine::Screen::safeArea();
@@ -440,33 +452,34 @@ void BattleCamera::Frame(bool snap) {
     // The depth stays where both landing points read well: the camera never dollies in and out,
     // it pans. Only when the bottles in play cannot all be in view there does it step back, as
     // little as they need and never past where the landing points still read.
-    const SetBounds inPlay(m_Keep.bottles.points.data(), m_Keep.bottles.count, axes,
-                           EdgesOf(*m_Camera, insideSafe(kKeepMargin)));
-    const float depthWanted = std::max(std::min(LandingLimit(m_LandingScreenShare), inPlay.Depth()),
-                                       LandingLimit(m_MinLandingScreenShare));
+    const SetBounds inPlay(m_Keep.bottles.seen.data(), m_Keep.bottles.count, EdgesOf(lens, insideSafe(kKeepMargin)));
+    float farthest = -kFar;
+    for (const Side& side : m_Sides) {
+        if (side.landing) farthest = std::max(farthest, glm::dot(side.landingAt, axes.forward));
+    }
+    const float depthWanted = std::max(std::min(LandingLimit(farthest, m_LandingScreenShare), inPlay.Depth()),
+                                       LandingLimit(farthest, m_MinLandingScreenShare));
     m_At.z = gliding ? m_At.z + std::clamp(depthWanted - m_At.z, -m_MaxSpeed * dt, m_MaxSpeed * dt) : depthWanted;
     const float depth = m_At.z;
 
     // The widgets, in viewport fractions: those always shown, those showing now, and those about
     // to show as well (the swipe guide shows whenever the player is not tossing).
     const bool guideSoon = !IsPlayerTossing();
+    const WidgetViews widgets = ReadWidgets();
     RectList<kMaxWidgets> always, bottlesSoon, showing, soon;
-    for (const HudWidget& widget : m_HudWidgets) {
-        const engine::RectTransform* rect = widget.rect.Get();
-        if (rect == nullptr || soon.count == soon.rects.size()) continue;
-        const engine::Rect r = rect->GetScreenRect();
+    for (std::size_t w = 0; w < widgets.count; ++w) {
+        const WidgetView& widget = widgets.views[w];
+        const engine::Rect& r = widget.pixels;
         const engine::Rect view{r.x / width, r.y / height, r.width / width, r.height / height};
-        const engine::CanvasGroup* group = widget.shownBy.Get();
-        const bool shown = group == nullptr || group->alpha() > 0.0f;
-        if (group == nullptr) always.rects[always.count++] = view;
-        if (shown) showing.rects[showing.count++] = view;
-        if (shown || guideSoon) soon.rects[soon.count++] = view;
-        if ((shown || guideSoon) && !widget.overBottles) bottlesSoon.rects[bottlesSoon.count++] = view;
+        if (widget.always) always.rects[always.count++] = view;
+        if (widget.shown) showing.rects[showing.count++] = view;
+        if (widget.shown || guideSoon) soon.rects[soon.count++] = view;
+        if ((widget.shown || guideSoon) && !widget.overBottles) bottlesSoon.rects[bottlesSoon.count++] = view;
     }
-    const auto clear = [&](const PointSet& set, const RectList<kMaxWidgets>& widgets, float margin,
+    const auto clear = [&](const PointSet& set, const RectList<kMaxWidgets>& clearOf, float margin,
                            const Region& prior, SideChoices<kMaxWidgets>& chosen) {
-        return Clearance(*m_Camera, set.points.data(), set.count, axes, insideSafe(margin), widgets, marginUp(margin),
-                         depth, m_At, prior, chosen);
+        return Clearance(lens, set.seen.data(), set.count, insideSafe(margin), clearOf, marginUp(margin), depth, m_At,
+                         prior, chosen);
     };
     // Where the camera may stand: first with the bottles in play in view, whatever else; then, as
     // far as each fits with those before it, with them clear of the widgets, the emojis showing
@@ -496,10 +509,10 @@ void BattleCamera::Frame(bool snap) {
 
     // The goal: the framing's middle, in the free part of the screen the widgets leave, moved as
     // little as where the camera may stand needs.
-    const engine::Rect free = FreeViewport();
+    const engine::Rect free = FreeViewport(widgets, guideSoon);
     const engine::Rect framing{free.x + free.width * m_Margin, free.y + free.height * m_Margin,
                                free.width * (1.0f - 2.0f * m_Margin), free.height * (1.0f - 2.0f * m_Margin)};
-    const SetBounds framed(m_Target.points.data(), m_Target.count, axes, EdgesOf(*m_Camera, framing));
+    const SetBounds framed(m_Target.seen.data(), m_Target.count, EdgesOf(lens, framing));
     const Vector3 goal{room.x.Clamp(framed.Across(depth).Middle()), room.y.Clamp(framed.Upward(depth).Middle()),
                        depth};
     if (!gliding) {

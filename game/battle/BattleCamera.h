@@ -82,10 +82,6 @@ public:
     engine::Vector3 m_RoomMin{-kFarAway};        // where the camera may stand, in the world
     engine::Vector3 m_RoomMax{kFarAway};
 
-    // The part of the screen the framing is centred in, in viewport fractions (0..1 from the
-    // bottom-left): the safe area cut by each widget showing or about to show, on the side that
-    // leaves the most.
-    [[nodiscard]] engine::Rect FreeViewport() const;
     // Puts the camera where the framing wants it now, without easing: the scene's first frame is
     // drawn before any behaviour starts.
     void PlaceAtOnce();
@@ -101,12 +97,24 @@ private:
     static constexpr std::size_t kMaxPoints = 96;
     static constexpr std::size_t kMaxWidgets = 16;
     static constexpr std::size_t kFramedSets = 6;  // kept now and ahead: the bottles, two emojis
-    // Points to frame, without allocating.
+    struct Axes {
+        engine::Vector3 right, up, forward;
+    };
+    // Points to frame, without allocating. They are kept as the camera's fixed axes see them
+    // (across, up, along the view), each projected once, as every bound over a set reads only that.
     struct PointSet {
-        std::array<engine::Vector3, kMaxPoints> points{};
+        std::array<engine::Vector3, kMaxPoints> seen{};
         std::size_t count = 0;
-        void Add(const engine::Vector3& p) noexcept {
-            if (count < points.size()) points[count++] = p;
+        Axes axes{};
+        void Reset(const Axes& viewAxes) noexcept {
+            axes = viewAxes;
+            count = 0;
+        }
+        void AddSeen(const engine::Vector3& p) noexcept {
+            if (count < seen.size()) seen[count++] = p;
+        }
+        void Add(const engine::Vector3& world) noexcept {
+            AddSeen({glm::dot(world, axes.right), glm::dot(world, axes.up), glm::dot(world, axes.forward)});
         }
         void AddBox(const engine::Vector3& min, const engine::Vector3& max) noexcept;
     };
@@ -114,7 +122,10 @@ private:
     struct KeptSets {
         PointSet bottles;
         std::array<PointSet, 2> emojis;  // each side's
-        void Clear() noexcept { bottles.count = emojis[0].count = emojis[1].count = 0; }
+        void Reset(const Axes& axes) noexcept {
+            bottles.Reset(axes);
+            for (PointSet& emoji : emojis) emoji.Reset(axes);
+        }
     };
     struct Side {
         engine::Ref<Bottle> bottle;
@@ -128,28 +139,47 @@ private:
         std::array<engine::Vector3, 8> homeCorners{};
         engine::Vector3 lastPosition{0.0f};
         bool placed = false;  // lastPosition is known
+        // This frame's: the corners and centre of its bounds in the world, taken once for every set
+        // they join, and its landing point, when it has one.
+        std::array<engine::Vector3, 8> corners{};
+        engine::Vector3 centre{0.0f};
+        engine::Vector3 landingAt{0.0f};
+        bool landing = false;
     };
-    struct Axes {
-        engine::Vector3 right, up, forward;
+    // The HUD widgets as this frame shows them, read through the UI once.
+    struct WidgetView {
+        engine::Rect pixels;
+        bool always = false;  // shown whatever the player does
+        bool shown = false;
+        bool overBottles = false;
+    };
+    struct WidgetViews {
+        std::array<WidgetView, kMaxWidgets> views{};
+        std::size_t count = 0;
     };
 
     void FindBottle(Side& side, const BottleController& controller);
+    // The bottle's corners shifted, each exactly as the bottle's own transform would place it.
     void AddBottle(PointSet& set, const Side& side, const engine::Vector3& shift) const;
     void AddStanding(PointSet& set, const Side& side, const engine::Vector3& base) const;
-    void AddEmoji(PointSet& set, const CharaController& chara) const;
     // What to frame (target), what must stay in view now (keep) and what soon (ahead).
     void Collect(PointSet& target, KeptSets& keep, KeptSets& ahead);
     // From the player's release until the bottle is down: the swipe guide will not show.
     [[nodiscard]] bool IsPlayerTossing() const;
-    [[nodiscard]] Axes AxesOf() const;
+    [[nodiscard]] WidgetViews ReadWidgets() const;
+    // The part of the screen the framing is centred in, in viewport fractions (0..1 from the
+    // bottom-left): the safe area cut by each widget showing or about to show, on the side that
+    // leaves the most.
+    [[nodiscard]] engine::Rect FreeViewport(const WidgetViews& widgets, bool guideSoon) const;
     // The least depth along the view from which a bottle at either landing point shows this
-    // share of the screen's height.
-    [[nodiscard]] float LandingLimit(float share) const;
+    // share of the screen's height; `farthest` is the farther point's depth.
+    [[nodiscard]] float LandingLimit(float farthest, float share) const;
     void Frame(bool snap);
 
     engine::Ref<engine::Camera> m_Camera;
     std::array<Side, 2> m_Sides{};
     engine::Quaternion m_Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Axes m_Axes{};  // m_Rotation's: right, up, forward
     engine::Vector3 m_At{0.0f};        // in the camera's axes: right, up, forward
     engine::Vector3 m_Velocity{0.0f};  // the same
     bool m_Placed = false;
