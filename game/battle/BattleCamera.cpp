@@ -175,8 +175,12 @@ engine::Rect CutBy(const engine::Rect& free, const engine::Rect& widget, engine:
         return across * upward * (portrait ? across : upward);
     };
     const engine::Rect* best = &parts[0];
+    float bestScore = score(*best);
     for (const engine::Rect& part : parts) {
-        if (score(part) > score(*best)) best = &part;
+        if (const float partScore = score(part); partScore > bestScore) {
+            best = &part;
+            bestScore = partScore;
+        }
     }
     return *best;
 }
