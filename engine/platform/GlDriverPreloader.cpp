@@ -7,9 +7,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/platform/LeakCheck.h"
+
 namespace engine {
 
-GlDriverPreloader::GlDriverPreloader() : m_Thread([this] { Load(); }) {}
+// Not in leak-checked builds: with libGL and the driver loaded on a thread that then ends,
+// LeakSanitizer's own exit scan crashed ("Tracer caught signal 11") whenever a few windowed runs
+// went at once. It is only a head start.
+GlDriverPreloader::GlDriverPreloader() {
+    if (!kLeakChecked) m_Thread = std::thread([this] { Load(); });
+}
 
 GlDriverPreloader::~GlDriverPreloader() {
     Wait();

@@ -10,7 +10,7 @@ namespace engine {
 // thread of its own while the window system starts up on the main thread, so that the window's
 // own loading of them finds them in memory. Only a head start: whatever it cannot load is left
 // to the window to load, or to fail on, as it would without it. Keeps them loaded until it is
-// destroyed, which must be after the window.
+// destroyed, which must be after the window. Leak-checked builds load nothing ahead.
 class GlDriverPreloader {
 public:
     GlDriverPreloader();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/platform/LeakCheck.h"
 #include "engine/platform/gl/GlFunctions.h"
 
 namespace engine {
@@ -33,18 +34,6 @@ int ButtonIndex(Uint8 sdlButton) noexcept {
             return -1;
     }
 }
-
-// GCC names AddressSanitizer with a macro, clang with a feature test.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FLIPDUEL_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
 
 // Mesa's drivers hold a few blocks until the display closes and unloads them at exit. Unmapped,
 // those blocks reach LeakSanitizer from a module it cannot name, which no suppression can match;

@@ -1,4 +1,5 @@
 #include "engine/platform/GlDriverPreloader.h"
+#include "engine/platform/LeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ TEST(GlDriverPreloaderTest, TheDriverIsLookedForWhereMesaLooks) {
 TEST(GlDriverPreloaderTest, LoadsLibGlAndTheDriverBesideIt) {
     const ScopedEnv gl("SDL_VIDEO_GL_DRIVER", nullptr);
     const ScopedEnv drivers("LIBGL_DRIVERS_PATH", nullptr);
+    if (engine::kLeakChecked) GTEST_SKIP() << "leak-checked builds load nothing ahead";
     GlDriverPreloader preloader;
     const std::vector<std::string>& loaded = preloader.Wait();
     if (loaded.empty()) GTEST_SKIP() << "no libGL.so.1 on this machine";
