@@ -157,6 +157,11 @@ Region Clearance(const Lens& lens, const Vector3* seen, std::size_t n, const eng
     return region;
 }
 
+// A box's corner: bit 0 of `i` picks max.x, bit 1 max.y, bit 2 max.z.
+Vector3 BoxCorner(const Vector3& min, const Vector3& max, int i) noexcept {
+    return {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
+}
+
 // Cuts the free rectangle by a widget's, keeping the best of the four parts beside it: the most
 // of the screen, counting the screen's short side twice, as the framing runs short there first.
 engine::Rect CutBy(const engine::Rect& free, const engine::Rect& widget, engine::Vector2 screen) {
@@ -189,7 +194,7 @@ engine::Rect CutBy(const engine::Rect& free, const engine::Rect& widget, engine:
 
 void BattleCamera::PointSet::AddBox(const Vector3& min, const Vector3& max) noexcept {
     for (int i = 0; i < 8; ++i)
-        Add({(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
+        Add(BoxCorner(min, max, i));
 }
 
 BattleCamera::WidgetViews BattleCamera::ReadWidgets() const {
@@ -273,8 +278,7 @@ void BattleCamera::FindBottle(Side& side, const BottleController& controller) {
     side.home = bottle->transform().position();
     const engine::Transform& frame = bottle->transform();
     for (int i = 0; i < 8; ++i) {
-        side.homeCorners[static_cast<std::size_t>(i)] = frame.TransformPoint(
-            {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
+        side.homeCorners[static_cast<std::size_t>(i)] = frame.TransformPoint(BoxCorner(min, max, i));
     }
 }
 
@@ -320,9 +324,7 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         // Every corner exactly as the bottle's transform places it, its matrix taken once.
         const engine::Matrix4x4 toWorld = side.bottle->transform().localToWorldMatrix();
         for (int c = 0; c < 8; ++c) {
-            const Vector3 local{(c & 1) ? side.boundsMax.x : side.boundsMin.x,
-                                (c & 2) ? side.boundsMax.y : side.boundsMin.y,
-                                (c & 4) ? side.boundsMax.z : side.boundsMin.z};
+            const Vector3 local = BoxCorner(side.boundsMin, side.boundsMax, c);
             side.corners[static_cast<std::size_t>(c)] = Vector3(toWorld * engine::Vector4(local, 1.0f));
         }
         side.centre = Vector3(toWorld * engine::Vector4((side.boundsMin + side.boundsMax) * 0.5f, 1.0f));
@@ -420,7 +422,7 @@ void BattleCamera::Collect(PointSet& target, KeptSets& keep, KeptSets& ahead) {
         const Vector3 seat = chara->transform().position();
         target.AddBox(seat + m_CharaReachMin, seat + m_CharaReachMax);
         const Side& side = m_Sides[i];
-        if (chara->m_BottleController && side.landing && side.bottle) AddStanding(target, side, side.landingAt);
+        if (side.landing && side.bottle) AddStanding(target, side, side.landingAt);
     }
     for (std::size_t i = 0; i < keep.bottles.count; ++i) target.AddSeen(keep.bottles.seen[i]);
 }
