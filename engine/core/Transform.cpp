@@ -33,9 +33,13 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                      glm::scale(Matrix4x4(1.0f), m_LocalScale);
-    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+    if (m_HasLocalToWorld && m_LocalToWorldVersion == m_PoseVersion) return m_LocalToWorld;
+    const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                            glm::scale(Matrix4x4(1.0f), m_LocalScale);
+    m_LocalToWorld = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+    m_LocalToWorldVersion = m_PoseVersion;
+    m_HasLocalToWorld = true;
+    return m_LocalToWorld;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

@@ -80,6 +80,11 @@ private:
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     std::uint32_t m_PoseVersion = 0;
+    // localToWorldMatrix as last computed, while the pose version is the one it was computed at:
+    // a frame asks for the same unmoved transforms' matrices many times over.
+    mutable Matrix4x4 m_LocalToWorld{1.0f};
+    mutable std::uint32_t m_LocalToWorldVersion = 0;
+    mutable bool m_HasLocalToWorld = false;
 };
 
 }  // namespace engine

@@ -58,6 +58,29 @@ TEST(TransformTest, WorldPoseFollowsTheParentChain) {
     ExpectNear(child.position(), {0, 0, 0});
 }
 
+// The world matrix is kept between reads: each change below it, on the transform, an
+// ancestor two levels up or the parent itself, shows in the next read.
+TEST(TransformTest, WorldMatrixFollowsEveryChangeAfterARead) {
+    TestWorld world;
+    engine::Transform& root = world.runtime().CreateGameObject("root").transform();
+    engine::Transform& middle = world.runtime().CreateGameObject("middle", &root).transform();
+    engine::Transform& leaf = world.runtime().CreateGameObject("leaf", &middle).transform();
+    engine::Transform& other = world.runtime().CreateGameObject("other").transform();
+    other.SetPosition({0, 100, 0});
+    leaf.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {1, 0, 0});
+    root.SetPosition({0, 0, 5});
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {1, 0, 5});
+    root.SetLocalScale({3, 3, 3});
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {3, 0, 5});
+    middle.SetLocalRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {0, 0, 2});
+    leaf.SetLocalPosition({0, 1, 0});
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {0, 3, 5});
+    leaf.SetParent(&other, false);
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), {0, 101, 0});
+}
+
 // Rotations about different axes do not commute: the child turns in its parent's frame, so its
 // world rotation is the parent's times its own, not the other way round.
 TEST(TransformTest, ChildRotatesInItsParentsFrame) {
