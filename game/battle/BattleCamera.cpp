@@ -233,12 +233,16 @@ bool BattleCamera::IsPlayerTossing() const {
     return controller != nullptr && controller->CurrState() != State::Idle && controller->CurrState() != State::Pickup;
 }
 
-void BattleCamera::Start() {
+void BattleCamera::Aim() {
     m_Camera = GetComponent<engine::Camera>();
     m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
     m_Axes = {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
               m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
     transform().SetRotation(m_Rotation);
+}
+
+void BattleCamera::Start() {
+    Aim();
     // The bottles are made as their controllers start, which were created before this camera.
     for (std::size_t i = 0; i < m_Sides.size(); ++i) {
         const CharaController* chara = m_CharaController[i].Get();
@@ -249,11 +253,7 @@ void BattleCamera::Start() {
 
 void BattleCamera::PlaceAtOnce() {
     for (auto& chosen : m_SideChoices) chosen.fill(-1);
-    m_Camera = GetComponent<engine::Camera>();
-    m_Rotation = engine::EulerToQuaternion(m_ViewAngles);
-    m_Axes = {m_Rotation * Vector3(1.0f, 0.0f, 0.0f), m_Rotation * Vector3(0.0f, 1.0f, 0.0f),
-              m_Rotation * Vector3(0.0f, 0.0f, 1.0f)};
-    transform().SetRotation(m_Rotation);
+    Aim();
     Frame(true);
 }
 

@@ -158,6 +158,8 @@ private:
         std::size_t count = 0;
     };
 
+    // Takes the camera and its fixed view angles, with their axes.
+    void Aim();
     void FindBottle(Side& side, const BottleController& controller);
     // The bottle's corners shifted, each exactly as the bottle's own transform would place it.
     void AddBottle(PointSet& set, const Side& side, const engine::Vector3& shift) const;
