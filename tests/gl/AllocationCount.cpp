@@ -8,7 +8,7 @@
 
 // The replacement operators live in a file of their own: inlined into a caller's make_unique,
 // GCC at -O3 takes the malloc/free pair for a mismatch with new/delete.
-#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
+#if defined(FLIPDUEL_ADDRESS_SANITIZER)
 #define FLIPDUEL_COUNTS_ALLOCATIONS 0
 #else
 #define FLIPDUEL_COUNTS_ALLOCATIONS 1

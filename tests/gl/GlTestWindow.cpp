@@ -21,7 +21,7 @@ namespace {
 // the GL driver; so that the suppressions for Mesa's own leaks can match, every library loaded
 // by then stays loaded until the end.
 void KeepLoadedLibrariesForLeakReports() {
-#if defined(__SANITIZE_ADDRESS__) || defined(FLIPDUEL_ADDRESS_SANITIZER)
+#if defined(FLIPDUEL_ADDRESS_SANITIZER)
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
         const auto path = line.find('/');

@@ -3,14 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/platform/LeakCheck.h"
 #include "engine/platform/SdlWindowBackend.h"
-
-// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with a feature test.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FLIPDUEL_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace gl_testing {
 
