@@ -42,19 +42,16 @@ bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& b
     return true;
 }
 
-content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err,
-                                      std::future<std::vector<content::DecodedPicture>>* decodedPictures,
-                                      const PreparedContent* prepared) {
+content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err, const MakeSounds& sounds,
+                                      const MakePictures& pictures) {
     // The assets name the content's clips and templates, so the content is registered first.
-    if (prepared != nullptr) content::RegisterGameSounds(prepared->sounds);
+    if (sounds) content::RegisterGameSounds(sounds());
     content::RegisterContent();
     content::ParameterAssets* assets = nullptr;
     try {
         // Before the parameter assets, which hold the sprites they name.
-        if (prepared != nullptr) {
-            content::RegisterPictures(prepared->pictures);
-        } else if (decodedPictures != nullptr) {
-            content::RegisterPictures(decodedPictures->get());
+        if (pictures) {
+            content::RegisterPictures(pictures());
         } else {
             content::LoadPictures(options.assetDir);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <future>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,18 +15,25 @@
 namespace content {
 class ParameterAssets;
 class ParameterTuning;
-}
+}  // namespace content
 namespace engine {
 class Runtime;
 class SceneManager;
-}
+}  // namespace engine
 
 namespace app {
 
 class MatchReporter;
 
-// The start-up steps the headless and the windowed runs share. Each reports its failure on `err`
-// in one line and returns false or null.
+// The steps of a run's start-up (Session::Start puts them in order) and of a balance run's check
+// of the assets. Each reports its failure on `err` in one line and returns false or null.
+
+// Where the synthesised sounds and the decoded pictures come from when a front end made them
+// beforehand (on workers while a window opens, once for the many matches of a balance run).
+// Empty: they are made on the spot, on the calling thread. Making pictures may throw
+// engine::AssetError for a picture that cannot be read.
+using MakeSounds = std::function<std::vector<engine::AudioClip>()>;
+using MakePictures = std::function<std::vector<content::DecodedPicture>()>;
 
 // What the content makes alike for every run, made once where run follows run (a balance run
 // plays each match in a world of its own): the synthesised sounds and the decoded pictures.
@@ -48,12 +55,9 @@ void SetUpWorld(const CommandLine& options);
                                      std::ostream& err);
 
 // Registers the content, then loads the parameter assets that name it; null for an invalid asset.
-// The pictures come from `decodedPictures` when it is given (decoded on a worker beforehand),
-// the sounds and pictures from `prepared` when that is given, else they are made here.
-[[nodiscard]] content::ParameterAssets* LoadContent(
-    const CommandLine& options, std::ostream& err,
-    std::future<std::vector<content::DecodedPicture>>* decodedPictures = nullptr,
-    const PreparedContent* prepared = nullptr);
+[[nodiscard]] content::ParameterAssets* LoadContent(const CommandLine& options, std::ostream& err,
+                                                    const MakeSounds& sounds = {},
+                                                    const MakePictures& pictures = {});
 
 // Gives the bot the choices the command line asks for on the setting screen, each match's random
 // picks told to `matches`; false for a flag that names no choice of the rule book.

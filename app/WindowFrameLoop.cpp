@@ -6,12 +6,9 @@
 #include <thread>
 
 #include "app/AudioDevice.h"
-#include "app/AutoplayBot.h"
 #include "app/KeyScreenRecorder.h"
-#include "app/MatchReporter.h"
-#include "app/ReplaySession.h"
+#include "app/Session.h"
 #include "engine/core/Application.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
 
@@ -38,21 +35,21 @@ int WindowFrameLoop::Run() {
     m_Start = m_Last = Clock::now();
     while (m_Parts.window.PumpEvents()) {
         if (!Pace()) continue;
-        if (!RunBatchOfTicks()) return 2;
+        RunBatchOfTicks();
+        // Nothing after a replay's first difference means anything.
+        if (m_Parts.session.end() == Session::End::ReplayMismatch) break;
         SaveKeyScreenIfDue();
         const bool finished = Finished();
         m_Interactive = m_Interactive || m_Probe.IsInteractive();
         DrawIfDue(finished);
         SaveDueScreenshots();
-        if (finished) break;
+        // The first interactive frame is shown before the run says it was.
+        if (finished && m_Parts.session.end() != Session::End::Interactive) break;
         Present();
-        if (m_Interactive && m_Options.exitWhenInteractive) {
-            m_Out << "interactive after " << m_Ticks << " ticks" << std::endl;
-            break;
-        }
+        if (finished) break;
         if (!m_Starting) m_Parts.audio.StartOpening();
     }
-    return Finish();
+    return m_Parts.session.Finish([this] { return Report(); });
 }
 
 bool WindowFrameLoop::Pace() {
@@ -67,36 +64,20 @@ bool WindowFrameLoop::Pace() {
     return false;
 }
 
-bool WindowFrameLoop::RunBatchOfTicks() {
-    const double tick = engine::Application::tickInterval();
-    const std::int64_t limit = m_Options.frames;
-    if (limit > 0) m_Due = static_cast<int>(std::min<std::int64_t>(m_Due, limit - m_Ticks));
+void WindowFrameLoop::RunBatchOfTicks() {
+    Session& session = m_Parts.session;
+    const std::int64_t limit = session.tickLimit();
+    if (limit > 0) m_Due = static_cast<int>(std::min<std::int64_t>(m_Due, limit - session.ticks()));
     if (m_NextTimed < m_Timed.size())
-        m_Due = static_cast<int>(std::min<std::int64_t>(m_Due, m_Timed[m_NextTimed].frame - m_Ticks));
-    ReplaySession& replay = m_Parts.replay;
+        m_Due = static_cast<int>(std::min<std::int64_t>(m_Due, m_Timed[m_NextTimed].frame - session.ticks()));
     for (int i = 0; i < m_Due; ++i) {
         m_Parts.renderer.SetDrawing(!m_Starting && m_Parts.recorder == nullptr && i == m_Due - 1);
-        // The bot's touches (or a replay's) alone reach the game; the device's would fight them.
-        if (replay.replaying()) {
-            if (replay.done()) break;
-        } else if (m_Parts.bot != nullptr) {
-            m_Parts.bot->Update();
-        } else {
-            m_Parts.window.FeedInput();
-        }
-        replay.BeforeTick();
-        m_Parts.runtime.Tick(static_cast<float>(tick));
-        ++m_Ticks;
-        m_Parts.matches.Check();
-        if (!replay.AfterTick(m_Parts.runtime, m_Parts.record, m_Parts.matches.finishedMatches(), m_Out,
-                              m_Err))
-            return false;
+        session.Step();
         m_DrawnSinceSwap = m_DrawnSinceSwap || m_Parts.renderer.drewLastRender();
         // A batch behind real time stops where a headless run would, on the tick that ends the run.
         if (Finished()) break;
     }
     m_Due = m_Starting || m_Parts.recorder != nullptr ? 1 : 0;
-    return true;
 }
 
 void WindowFrameLoop::SaveKeyScreenIfDue() {
@@ -113,13 +94,11 @@ void WindowFrameLoop::SaveKeyScreenIfDue() {
 }
 
 bool WindowFrameLoop::Finished() const {
-    return (m_Options.frames > 0 && m_Ticks >= m_Options.frames) || m_Parts.replay.done() ||
-           (m_Options.matches > 0 && m_Parts.matches.finishedMatches() >= m_Options.matches) ||
-           (m_Parts.recorder != nullptr && m_Parts.recorder->IsDone());
+    return !m_Parts.session.Running() || (m_Parts.recorder != nullptr && m_Parts.recorder->IsDone());
 }
 
 void WindowFrameLoop::DrawIfDue(bool finished) {
-    if (m_Starting && (m_Interactive || finished || m_Ticks >= kMaxStartupTicks)) {
+    if (m_Starting && (m_Interactive || finished || m_Parts.session.ticks() >= kMaxStartupTicks)) {
         m_Starting = false;
         m_Due = 0;
         DrawNow();
@@ -130,7 +109,8 @@ void WindowFrameLoop::DrawIfDue(bool finished) {
 }
 
 void WindowFrameLoop::SaveDueScreenshots() {
-    for (; m_NextTimed < m_Timed.size() && m_Timed[m_NextTimed].frame == m_Ticks; ++m_NextTimed) {
+    for (; m_NextTimed < m_Timed.size() && m_Timed[m_NextTimed].frame == m_Parts.session.ticks();
+         ++m_NextTimed) {
         if (!m_Parts.renderer.drewLastRender()) DrawNow();
         SaveScreenshot(m_Timed[m_NextTimed].file);
     }
@@ -156,9 +136,10 @@ void WindowFrameLoop::SaveScreenshot(const std::string& file) {
     }
 }
 
-int WindowFrameLoop::Finish() {
+bool WindowFrameLoop::Report() {
     const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
-    m_Out << "ran " << m_Ticks << " ticks, drew " << m_Draws << " frames in " << seconds << " s\n";
+    m_Out << "ran " << m_Parts.session.ticks() << " ticks, drew " << m_Draws << " frames in " << seconds
+          << " s\n";
     for (; m_NextTimed < m_Timed.size(); ++m_NextTimed) {
         m_Err << "flipduel: the run ended before tick " << m_Timed[m_NextTimed].frame << " for "
               << m_Timed[m_NextTimed].file << "\n";
@@ -170,13 +151,7 @@ int WindowFrameLoop::Finish() {
         SaveScreenshot(*m_Options.screenshot);
     }
     Present();
-    if (const int code = m_Parts.replay.Finish(m_Out, m_Err); code != 0) return code;
-    if (m_Options.matches > 0 && m_Parts.matches.finishedMatches() < m_Options.matches) {
-        m_Err << "flipduel: only " << m_Parts.matches.finishedMatches() << " of " << m_Options.matches
-              << " matches finished before the window closed\n";
-        return 3;
-    }
-    return m_Saved ? 0 : 1;
+    return m_Saved;
 }
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "app/WindowedRun.h"
 
-#include "app/GameStart.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -13,16 +11,13 @@
 #include <vector>
 
 #include "app/AudioDevice.h"
-#include "app/AutoplayBot.h"
 #include "app/KeyScreenRecorder.h"
-#include "app/MatchReporter.h"
 #include "app/ReplaySession.h"
+#include "app/Session.h"
 #include "app/WindowFrameLoop.h"
 #include "app/WindowPanel.h"
 #include "content/GameSounds.h"
 #include "content/HudSprites.h"
-#include "content/ParameterAssets.h"
-#include "content/ParameterTuning.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -30,7 +25,6 @@
 #include "engine/platform/GlDriverPreloader.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
-#include "game/framework/Startup.h"
 
 namespace app {
 
@@ -44,23 +38,9 @@ void ReportVisibility(bool isGameShown) {
     }
 }
 
-}  // namespace
-
-int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err, ReplaySession* replay) {
-    std::optional<AutoplayBot> bot;
-    if (!CreateAutoplayBot(options, bot, err)) return 2;
-    // The GL driver is loaded, the sounds synthesised and the pictures decoded while the window
-    // system starts: none of them needs anything of the others. The driver's loader goes first,
-    // as the window waits for it, and outlives the window.
-    engine::GlDriverPreloader preloader;
-    std::future<std::vector<engine::AudioClip>> sounds =
-        std::async(std::launch::async, &content::SynthesizeGameSounds);
-    std::future<std::vector<content::DecodedPicture>> pictures =
-        std::async(std::launch::async, &content::DecodePictures, options.assetDir);
-
-    std::unique_ptr<engine::SdlWindowBackend> window;
+std::unique_ptr<engine::SdlWindowBackend> OpenWindow(const CommandLine& options, std::ostream& err) {
     try {
-        window = std::make_unique<engine::SdlWindowBackend>(engine::SdlWindowBackend::Options{
+        return std::make_unique<engine::SdlWindowBackend>(engine::SdlWindowBackend::Options{
             .width = options.windowWidth,
             .height = options.windowHeight,
             .fullscreen = options.fullscreen,
@@ -70,45 +50,30 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
         });
     } catch (const std::runtime_error& e) {
         err << "flipduel: cannot open the window: " << e.what() << "\n";
-        return 1;
+        return nullptr;
     }
-    AudioDevice audio;
-    out << "flipduel " << FLIPDUEL_VERSION << " (" << window->glDescription() << ")\n";
+}
 
-    // The runtime and its renderer go before the window that holds their GL context.
-    engine::Runtime runtime;
-    engine::GlRenderer* renderer = nullptr;
+engine::GlRenderer* AddRenderer(engine::Runtime& runtime, std::ostream& err) {
     try {
-        renderer = &runtime.AddSubsystem<engine::GlRenderer>();
+        return &runtime.AddSubsystem<engine::GlRenderer>();
     } catch (const std::runtime_error& e) {
         err << "flipduel: the renderer does not start: " << e.what() << "\n";
-        return 1;
+        return nullptr;
     }
-    SetUpWorld(options);
+}
 
-    content::RegisterGameSounds(sounds.get());
-    content::ParameterAssets* assets = LoadContent(options, err, &pictures);
-    if (assets == nullptr) return 1;
-    // A replay follows the recording's versions of the assets alone, never the folder's.
-    content::ParameterTuning* tuning = replay != nullptr && replay->replaying()
-                                           ? &runtime.AddSubsystem<content::ParameterTuning>(*assets)
-                                           : WatchAssets(runtime, *assets, err);
-    if (tuning == nullptr) return 1;
-    WindowPanel& panel = AddWindowPanel(runtime, *window, *renderer, *tuning);
-    panel.SetOpen(options.tuningPanel);
-    game::StartupAccess::Initialize();
-    // A replay hides and shows the game as its recording did, whatever the window does.
-    std::unique_ptr<ReplaySession> inMemory;
-    if (replay == nullptr) {
-        inMemory = ReplaySession::Record(std::nullopt);
-        replay = inMemory.get();
-    }
-    if (!replay->replaying()) window->SetVisibilityCallback(&ReportVisibility);
-    window->SetFunctionKeyCallback([replay, &panel, &out, &err](int key) {
+// The window's own callbacks: its visibility reaches the game (a replay hides and shows the game
+// as its recording did, whatever the window does), and F5 saves the run's last match as a replay
+// into the data folder.
+void ConnectWindow(engine::SdlWindowBackend& window, const ReplaySession& replay, WindowPanel& panel,
+                   std::ostream& out, std::ostream& err) {
+    if (!replay.replaying()) window.SetVisibilityCallback(&ReportVisibility);
+    window.SetFunctionKeyCallback([&replay, &panel, &out, &err](int key) {
         if (key != 5) return;
         std::string error;
         const std::optional<std::filesystem::path> file =
-            replay->SaveLastMatch(engine::Application::persistentDataPath(), error);
+            replay.SaveLastMatch(engine::Application::persistentDataPath(), error);
         if (file) {
             out << "replay saved: " << file->string() << std::endl;
             engine::Debug::Log("Replay saved: {}", file->string());
@@ -118,35 +83,58 @@ int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err
             panel.ShowNotice("Cannot save the replay: " + error);
         }
     });
-    if (!LoadStartScene(runtime.sceneManager(), options.startScene, err)) return 2;
-    // The match record is the world's, so it starts fresh, as in a headless run: either plays the
-    // other's recordings.
-    runtime.FlushEndOfFrame();
+}
 
-    MatchReporter matches(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), out);
-    if (!PlanChoices(options, *assets, bot ? &*bot : nullptr, matches, err)) return 2;
+}  // namespace
+
+int RunWindowed(const CommandLine& options, std::ostream& out, std::ostream& err, ReplaySession* replay) {
+    // The GL driver is loaded, the sounds synthesised and the pictures decoded while the window
+    // system starts: none of them needs anything of the others. The driver's loader goes first,
+    // as the window waits for it, and outlives the window.
+    engine::GlDriverPreloader preloader;
+    std::future<std::vector<engine::AudioClip>> sounds =
+        std::async(std::launch::async, &content::SynthesizeGameSounds);
+    std::future<std::vector<content::DecodedPicture>> pictures =
+        std::async(std::launch::async, &content::DecodePictures, options.assetDir);
+    const std::unique_ptr<engine::SdlWindowBackend> window = OpenWindow(options, err);
+    if (window == nullptr) return 1;
+    AudioDevice audio;
+    out << "flipduel " << FLIPDUEL_VERSION << " (" << window->glDescription() << ")\n";
+    // Without a recording of its own the run is recorded in memory, for F5.
+    const std::unique_ptr<ReplaySession> inMemory =
+        replay == nullptr ? ReplaySession::Record(std::nullopt) : nullptr;
+    if (replay == nullptr) replay = inMemory.get();
+
+    // The session's world and the renderer in it go before the window that holds their GL context.
+    Session session(options, out, err);
+    engine::GlRenderer* renderer = AddRenderer(session.runtime(), err);
+    if (renderer == nullptr) return 1;
+    WindowPanel* panel = nullptr;
+    const int started = session.Start({
+        .replay = replay,
+        .tuning = true,
+        .sounds = [&sounds] { return sounds.get(); },
+        .pictures = [&pictures] { return pictures.get(); },
+        .deviceInput = [&window] { window->FeedInput(); },
+        .addSubsystems =
+            [&](engine::Runtime& runtime, content::ParameterTuning* tuning) {
+                panel = &AddWindowPanel(runtime, *window, *renderer, *tuning);
+                panel->SetOpen(options.tuningPanel);
+            },
+    });
+    if (started != 0) return started;
+    ConnectWindow(*window, *replay, *panel, out, err);
+
     std::optional<KeyScreenRecorder> recorder;
     if (options.keyScreens) recorder.emplace(*options.keyScreens);
-    if (!replay->Start(options, runtime, *assets, err)) return 2;
     WindowFrameLoop loop(options,
-                         {
-                             .window = *window,
-                             .runtime = runtime,
-                             .renderer = *renderer,
-                             .audio = audio,
-                             .matches = matches,
-                             .replay = *replay,
-                             .record = assets->gameTemporaryParam(),
-                             .bot = bot ? &*bot : nullptr,
-                             .recorder = recorder ? &*recorder : nullptr,
-                         },
+                         {.window = *window,
+                          .renderer = *renderer,
+                          .audio = audio,
+                          .session = session,
+                          .recorder = recorder ? &*recorder : nullptr},
                          out, err);
-    const int code = loop.Run();
-    if (bot && !bot->settingError().empty()) {
-        err << "flipduel: autoplay: " << bot->settingError() << "\n";
-        return 3;
-    }
-    return code;
+    return loop.Run();
 }
 
 }  // namespace app
