@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "engine/anim/Avatar.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/BitCast.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ public:
             hash ^= static_cast<std::uint8_t>(c);
             hash *= 16777619u;
         }
-        return std::bit_cast<int>(hash);
+        return BitCast<int>(hash);
     }
 
     [[nodiscard]] const AnimatorController& runtimeAnimatorController() const noexcept {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -24,19 +24,19 @@ class CastCache {
 public:
     static Target* Cast(From* object) noexcept {
         const std::type_info* type = &typeid(*object);
-        std::size_t slot = (std::bit_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
+        std::size_t slot = (BitCast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
         for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
             Entry& entry = s_Entries[slot];
             if (entry.type == type) {
                 if (entry.offset == kNoMatch) return nullptr;
-                return std::bit_cast<Target*>(std::bit_cast<std::uintptr_t>(object) + entry.offset);
+                return BitCast<Target*>(BitCast<std::uintptr_t>(object) + entry.offset);
             }
             if (entry.type == nullptr) {
                 Target* result = dynamic_cast<Target*>(object);
                 entry.type = type;
-                entry.offset = result == nullptr ? kNoMatch
-                                                 : std::bit_cast<std::uintptr_t>(result) -
-                                                       std::bit_cast<std::uintptr_t>(object);
+                entry.offset = result == nullptr
+                                   ? kNoMatch
+                                   : BitCast<std::uintptr_t>(result) - BitCast<std::uintptr_t>(object);
                 return result;
             }
         }

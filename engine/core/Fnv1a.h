@@ -1,8 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/core/BitCast.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ public:
     constexpr void Add(std::uint32_t value) noexcept { Add(value, 4); }
     constexpr void Add(std::int32_t value) noexcept { Add(static_cast<std::uint32_t>(value)); }
     constexpr void Add(bool value) noexcept { AddByte(value ? 1 : 0); }
-    constexpr void Add(float value) noexcept { Add(std::bit_cast<std::uint32_t>(value)); }
+    constexpr void Add(float value) noexcept { Add(BitCast<std::uint32_t>(value)); }
     // The length first, so that "ab" + "c" and "a" + "bc" differ.
     constexpr void Add(std::string_view text) noexcept {
         Add(static_cast<std::uint64_t>(text.size()));

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -81,9 +82,13 @@ SdlWindowBackend::SdlWindowBackend(const Options& options)
     if (const auto missing = LoadGlFunctions())
         throw std::runtime_error("the OpenGL driver has no " + std::string(*missing));
 
+#ifndef __EMSCRIPTEN__
     // Frames are paced by the game loop; vsync would stall ticks behind the display. Where the
-    // driver insists on it (or has none, as under Xvfb) the loop still keeps time.
+    // driver insists on it (or has none, as under Xvfb) the loop still keeps time. (In the
+    // browser the page's animation frames pace it, and SDL would take a swap interval for the
+    // timing of the browser's main loop instead.)
     if (SDL_GL_SetSwapInterval(0) != 0) Debug::Log("vsync stays as the driver has it: {}", SDL_GetError());
+#endif
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -144,7 +149,8 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event, bool& open) {
             if (event.key.repeat != 0) break;
             if (event.key.keysym.sym == SDLK_F11) {
                 SetFullscreen(!m_Fullscreen);
-            } else if (event.key.keysym.sym >= SDLK_F1 && event.key.keysym.sym <= SDLK_F12 && m_OnFunctionKey) {
+            } else if (event.key.keysym.sym >= SDLK_F1 && event.key.keysym.sym <= SDLK_F12 &&
+                       m_OnFunctionKey) {
                 m_OnFunctionKey(static_cast<int>(event.key.keysym.sym - SDLK_F1) + 1);
             }
             break;
@@ -224,7 +230,14 @@ void SdlWindowBackend::UpdateScreen() {
     m_PixelWidth = width;
     m_PixelHeight = height;
     Screen::SetResolution(width, height);
-    if (m_SimulateNotch) Screen::SetSafeArea(NotchSafeArea(width, height));
+    if (m_SimulateNotch) {
+        Screen::SetSafeArea(NotchSafeArea(width, height));
+    } else if (m_SafeAreaSource) {
+        int pointWidth = 0;
+        int pointHeight = 0;
+        SDL_GetWindowSize(m_Window.get(), &pointWidth, &pointHeight);
+        Screen::SetSafeArea(InsetSafeArea(width, height, pointWidth, pointHeight, m_SafeAreaSource()));
+    }
     Screen::SetOrientation(height > width ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft);
     float dpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(m_Window.get());
@@ -235,6 +248,11 @@ void SdlWindowBackend::UpdateScreen() {
         Screen::SetDpi(windowWidth > 0 ? dpi * static_cast<float>(width) / static_cast<float>(windowWidth)
                                        : dpi);
     }
+}
+
+void SdlWindowBackend::SetSafeAreaSource(SafeAreaSource source) {
+    m_SafeAreaSource = std::move(source);
+    UpdateScreen();
 }
 
 void SdlWindowBackend::NoteTouchDevice() {
@@ -268,6 +286,20 @@ Vector2 SdlWindowBackend::PointToPixels(int x, int y) const noexcept {
 
 Vector2 SdlWindowBackend::NormalizedToPixels(float x, float y) const noexcept {
     return {x * static_cast<float>(m_PixelWidth), (1.0f - y) * static_cast<float>(m_PixelHeight)};
+}
+
+Rect SdlWindowBackend::InsetSafeArea(int pixelWidth, int pixelHeight, int pointWidth, int pointHeight,
+                                     const SafeAreaInsets& insets) noexcept {
+    const auto w = static_cast<float>(pixelWidth);
+    const auto h = static_cast<float>(pixelHeight);
+    const float sx = pointWidth > 0 ? w / static_cast<float>(pointWidth) : 1.0f;
+    const float sy = pointHeight > 0 ? h / static_cast<float>(pointHeight) : 1.0f;
+    // Whole pixels, never past the middle of the screen: a display reports nothing bigger.
+    const float left = std::clamp(std::round(insets.left * sx), 0.0f, w / 2.0f);
+    const float right = std::clamp(std::round(insets.right * sx), 0.0f, w / 2.0f);
+    const float top = std::clamp(std::round(insets.top * sy), 0.0f, h / 2.0f);
+    const float bottom = std::clamp(std::round(insets.bottom * sy), 0.0f, h / 2.0f);
+    return {left, bottom, w - left - right, h - top - bottom};
 }
 
 Rect SdlWindowBackend::NotchSafeArea(int width, int height) noexcept {

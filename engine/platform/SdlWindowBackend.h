@@ -27,8 +27,9 @@ namespace engine {
 //   - fingers feed touches (positions turned into pixels, origin bottom-left); a touch device,
 //     or a first finger, makes Input take the touch path;
 //   - the drawable size (pixels, which high-DPI screens make larger than the window) is the
-//     Screen's resolution; the safe area is all of it, or clear of a simulated notch; the
-//     orientation is portrait when taller than wide, else landscape;
+//     Screen's resolution; the safe area is all of it, clear of a simulated notch, or clear of
+//     the cut-outs the safe-area source reports (a browser's CSS insets); the orientation is
+//     portrait when taller than wide, else landscape;
 //   - hiding, minimising or losing focus hides the game, the reverse shows it again: the
 //     visibility callback hears each change once;
 //   - F11 toggles fullscreen; the other function keys go to the function-key callback; closing
@@ -45,6 +46,16 @@ public:
         // Skips desktop GL and asks for OpenGL ES 3.0 straight away.
         bool preferGles = false;
     };
+    // How far the display's cut-outs keep the safe area in from each edge, in window points.
+    struct SafeAreaInsets {
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        float left = 0.0f;
+        friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+    };
+    // Asked for the insets whenever the window's size changes (a phone turned, say).
+    using SafeAreaSource = std::function<SafeAreaInsets()>;
     using VisibilityCallback = std::function<void(bool isGameShown)>;
     // Hears F1 to F12 (but F11, and F1 when the tuning panel takes it first) pressed, by number.
     using FunctionKeyCallback = std::function<void(int number)>;
@@ -69,6 +80,9 @@ public:
     void SetVisibilityCallback(VisibilityCallback callback) { m_OnVisibility = std::move(callback); }
     void SetFunctionKeyCallback(FunctionKeyCallback callback) { m_OnFunctionKey = std::move(callback); }
     void SetEventFilter(EventFilter filter) { m_EventFilter = std::move(filter); }
+    // Asks the source at once and at every size change from then on; a simulated notch, when
+    // asked for, still takes its place. Null: the whole screen is safe.
+    void SetSafeAreaSource(SafeAreaSource source);
     // The GL context (SDL_GLContext), for what draws into it beside the renderer.
     [[nodiscard]] void* glContext() const noexcept { return m_Context.get(); }
     [[nodiscard]] bool isGameShown() const noexcept { return m_Shown && m_Focused; }
@@ -81,6 +95,10 @@ public:
 
     // The safe area a phone with a notch would report for a screen of this size.
     [[nodiscard]] static Rect NotchSafeArea(int width, int height) noexcept;
+    // The safe area in pixels (origin bottom-left) of a screen of this many pixels shown over
+    // this many window points, clear of the insets.
+    [[nodiscard]] static Rect InsetSafeArea(int pixelWidth, int pixelHeight, int pointWidth, int pointHeight,
+                                            const SafeAreaInsets& insets) noexcept;
 
 private:
     struct Video {
@@ -113,6 +131,7 @@ private:
     VisibilityCallback m_OnVisibility;
     FunctionKeyCallback m_OnFunctionKey;
     EventFilter m_EventFilter;
+    SafeAreaSource m_SafeAreaSource;
     bool m_Gles = false;
     bool m_Fullscreen = false;
     bool m_SimulateNotch = false;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -37,7 +37,7 @@ bool SameXY(const Vector3& a, Vector2 b) noexcept {
 // nothing to lay out; widgets that assign their layout every frame then cost nothing. Compared by
 // bits, so that even a zero changing sign is laid out as before.
 bool RectTransform::AssignLayoutField(Vector2& field, Vector2 value) noexcept {
-    if (std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(value)) return false;
+    if (BitCast<std::uint64_t>(field) == BitCast<std::uint64_t>(value)) return false;
     field = value;
     return true;
 }

@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         if (window == nullptr) return;
         window->SetVisibilityCallback(nullptr);
+        window->SetSafeAreaSource(nullptr);
         SDL_SetWindowSize(window->sdlWindow(), Screen::kDefaultWidth, Screen::kDefaultHeight);
         Settle();
     }
@@ -132,6 +133,41 @@ TEST_F(SdlWindowBackendTest, TheScreenFollowsTheWindowSizeAndOrientation) {
     SDL_SetWindowSize(window->sdlWindow(), 360, 640);
     Settle();
     EXPECT_EQ(Screen::orientation(), engine::DeviceOrientation::Portrait);
+}
+
+// A browser reports its cut-outs as CSS insets, which change as the phone turns: the source is
+// asked at once and again at each new size.
+TEST_F(SdlWindowBackendTest, TheSafeAreaStaysClearOfTheInsetsTheSourceReports) {
+    int asked = 0;
+    window->SetSafeAreaSource([&] {
+        ++asked;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->sdlWindow(), &width, &height);
+        return height > width ? engine::SdlWindowBackend::SafeAreaInsets{.top = 40, .bottom = 20}
+                              : engine::SdlWindowBackend::SafeAreaInsets{.right = 30, .left = 30};
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Screen::safeArea(), (engine::Rect{0, 20, 540, 960 - 60}));
+    SDL_SetWindowSize(window->sdlWindow(), 640, 360);
+    Settle();
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(Screen::safeArea(), (engine::Rect{30, 0, 640 - 60, 360}));
+    window->SetSafeAreaSource(nullptr);
+    EXPECT_EQ(Screen::safeArea(), (engine::Rect{0, 0, 640, 360}));
+}
+
+// Points become pixels at the display's density, rounded to whole pixels, and no inset reaches
+// past the middle.
+TEST(SdlWindowBackendInsetTest, InsetsInPointsAreWholePixelsWithinTheScreen) {
+    using Insets = engine::SdlWindowBackend::SafeAreaInsets;
+    EXPECT_EQ(
+        engine::SdlWindowBackend::InsetSafeArea(1080, 1920, 540, 960, Insets{.top = 23.6f, .bottom = 17}),
+        (engine::Rect{0, 34, 1080, 1920 - 47 - 34}));
+    EXPECT_EQ(engine::SdlWindowBackend::InsetSafeArea(960, 540, 960, 540, Insets{.right = 44, .left = 44}),
+              (engine::Rect{44, 0, 960 - 88, 540}));
+    EXPECT_EQ(engine::SdlWindowBackend::InsetSafeArea(100, 200, 100, 200, Insets{.top = 500, .left = -5}),
+              (engine::Rect{0, 0, 100, 100}));
 }
 
 TEST_F(SdlWindowBackendTest, ClosingTheWindowEndsTheRun) {

@@ -83,4 +83,8 @@ FLIPDUEL_GL_FUNCTIONS(FLIPDUEL_GL_DECLARE)
 // Whether the current context is desktop OpenGL rather than OpenGL ES.
 [[nodiscard]] bool IsDesktopGl();
 
+// Whether the current context can swizzle a texture's channels (GL_TEXTURE_SWIZZLE_*): OpenGL 3.3
+// and OpenGL ES 3.0 can, WebGL 2 (the browser's OpenGL ES 3.0) cannot.
+[[nodiscard]] bool HasTextureSwizzle();
+
 }  // namespace engine

@@ -18,8 +18,10 @@ namespace engine {
 // the same texture instead of rendering the string again every frame. Lines break at '\n'.
 class GlTextCache {
 public:
-    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // DejaVu Sans and its bold face: Debian's fonts-dejavu-core on the desktop, packed with the
+    // assets in the browser (FLIPDUEL_FONT_DIR, set by the build).
+    static constexpr const char* kRegularFont = FLIPDUEL_FONT_DIR "/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = FLIPDUEL_FONT_DIR "/DejaVuSans-Bold.ttf";
 
     using LineAlign = TrueTypeFont::LineAlign;
 

@@ -1,0 +1,134 @@
+#include "app/BrowserRun.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "app/GameStart.h"
+#include "app/WindowPanel.h"
+#include "content/GameSounds.h"
+#include "content/ParameterAssets.h"
+#include "content/ParameterTuning.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/platform/SdlWindowBackend.h"
+#include "engine/platform/gl/GlRenderer.h"
+#include "engine/platform/web/BrowserPage.h"
+#include "game/framework/Startup.h"
+
+namespace app {
+
+namespace {
+
+// The page's visibility (a tab in the background) reaches the game as the window's does: through
+// the app-events service's visibility callback.
+void ReportVisibility(bool isGameShown) {
+    if (const auto* local = dynamic_cast<const engine::LocalAppEventsSdk*>(&engine::Analytics::appEvents())) {
+        local->SetGameShown(isGameShown);
+    }
+}
+
+// Web Audio, opened at once: the browser keeps it suspended until the page's first tap resumes
+// it. The script processor mixes on the page's thread between frames, so its chunk is twice the
+// desktop's, to ride out a long frame without a gap.
+void OpenAudio() {
+    engine::SdlAudioBackend::Options options;
+    options.chunkSize = 2048;
+    engine::SdlAudioBackend::OpenResult opened = engine::SdlAudioBackend::TryOpen(options);
+    opened.Log();
+    if (opened.backend) engine::Audio::SetBackend(std::move(opened.backend));
+}
+
+void RunFrame(void* run) {
+    if (!static_cast<BrowserRun*>(run)->Frame()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+BrowserRun::BrowserRun(CommandLine options, std::ostream& out, std::ostream& err)
+    : m_Options(std::move(options)), m_Out(out), m_Err(err) {}
+
+BrowserRun::~BrowserRun() {
+    m_Loop.reset();
+    m_Matches.reset();
+    m_Runtime.reset();
+    // The device goes before SDL does.
+    engine::Audio::SetBackend(nullptr);
+}
+
+int BrowserRun::Start() {
+    if (!CreateAutoplayBot(m_Options, m_Bot, m_Err)) return 2;
+    try {
+        m_Window = std::make_unique<engine::SdlWindowBackend>(engine::SdlWindowBackend::Options{
+            .width = m_Options.windowWidth,
+            .height = m_Options.windowHeight,
+            .simulateNotch = m_Options.notch,
+            // WebGL 2 is OpenGL ES 3.0; there is no desktop GL to try first.
+            .preferGles = true,
+        });
+    } catch (const std::runtime_error& e) {
+        m_Err << "flipduel: cannot open the canvas: " << e.what() << "\n";
+        return 1;
+    }
+    m_Window->SetSafeAreaSource(&engine::BrowserPage::SafeAreaInsets);
+    OpenAudio();
+    m_Out << "flipduel " << FLIPDUEL_VERSION << " (" << m_Window->glDescription() << ")" << std::endl;
+
+    m_Runtime = std::make_unique<engine::Runtime>();
+    try {
+        m_Renderer = &m_Runtime->AddSubsystem<engine::GlRenderer>();
+    } catch (const std::runtime_error& e) {
+        m_Err << "flipduel: the renderer does not start: " << e.what() << "\n";
+        return 1;
+    }
+    SetUpWorld(m_Options);
+    content::RegisterGameSounds(content::SynthesizeGameSounds());
+    content::ParameterAssets* assets = LoadContent(m_Options, m_Err);
+    if (assets == nullptr) return 1;
+    // The assets are packed into the page: there is no folder to watch.
+    auto& tuning = m_Runtime->AddSubsystem<content::ParameterTuning>(*assets);
+    WindowPanel& panel = AddWindowPanel(*m_Runtime, *m_Window, *m_Renderer, tuning);
+    panel.SetOpen(m_Options.tuningPanel);
+    game::StartupAccess::Initialize();
+    m_Window->SetVisibilityCallback(&ReportVisibility);
+    if (!LoadStartScene(m_Runtime->sceneManager(), m_Options.startScene, m_Err)) return 2;
+    m_Runtime->FlushEndOfFrame();
+
+    m_Matches.emplace(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), m_Out);
+    AutoplayBot* bot = m_Bot ? &*m_Bot : nullptr;
+    if (!PlanChoices(m_Options, *assets, bot, *m_Matches, m_Err)) return 2;
+    m_Loop.emplace(m_Options,
+                   BrowserFrameLoop::Parts{
+                       .window = *m_Window,
+                       .runtime = *m_Runtime,
+                       .renderer = *m_Renderer,
+                       .matches = *m_Matches,
+                       .bot = bot,
+                   },
+                   m_Out, m_Err);
+    return 0;
+}
+
+bool BrowserRun::Frame() {
+    return m_Loop->Frame();
+}
+
+int RunInBrowser(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    // The browser's frames come after main has returned, so the run lives for the page's life.
+    static std::unique_ptr<BrowserRun> s_Run;
+    s_Run = std::make_unique<BrowserRun>(options, out, err);
+    if (const int code = s_Run->Start(); code != 0) {
+        s_Run.reset();
+        return code;
+    }
+    // Frame rate 0: one call per requestAnimationFrame; returns at once.
+    emscripten_set_main_loop_arg(&RunFrame, s_Run.get(), 0, false);
+    return 0;
+}
+
+}  // namespace app
