@@ -10,37 +10,33 @@
 
 namespace engine {
 class GlRenderer;
-class Runtime;
 class SdlWindowBackend;
 }  // namespace engine
 
 namespace app {
 
-class AutoplayBot;
-class MatchReporter;
+class Session;
 
 // The browser's frame loop. A page cannot block in a loop of its own: the browser calls Frame()
-// once an animation frame (requestAnimationFrame), and each call runs the fixed ticks real time
-// asks for (the window loop's FramePacer), drawing the last of them. Start-up runs as in the
-// window, its ticks back to back and undrawn until the setting screen takes input. The run ends
-// after the requested ticks or matches, or with --exit-when-interactive after the first
-// interactive frame; the page then keeps showing the last frame.
+// once an animation frame (requestAnimationFrame), and each call runs the session's ticks that
+// real time asks for (the window loop's FramePacer), drawing the last of them. Start-up runs as
+// in the window, its ticks back to back and undrawn until the setting screen takes input. The run
+// ends when the session stops (the requested ticks or matches, --exit-when-interactive); the page
+// then keeps showing the last frame.
 class BrowserFrameLoop {
 public:
     // What the loop drives; all of it outlives the loop.
     struct Parts {
         engine::SdlWindowBackend& window;
-        engine::Runtime& runtime;
         engine::GlRenderer& renderer;
-        MatchReporter& matches;
-        AutoplayBot* bot = nullptr;  // its touches replace the device's
+        Session& session;
     };
 
-    BrowserFrameLoop(const CommandLine& options, const Parts& parts, std::ostream& out, std::ostream& err);
+    BrowserFrameLoop(const CommandLine& options, const Parts& parts, std::ostream& out);
 
     // One animation frame. False once the run has ended (then exitCode() tells how).
     [[nodiscard]] bool Frame();
-    // As the window's: 0, or 3 when the bot could not make the setting screen's choices.
+    // The session's exit code, once the run has ended.
     [[nodiscard]] int exitCode() const noexcept { return m_ExitCode; }
 
 private:
@@ -48,19 +44,14 @@ private:
 
     // The ticks this frame runs: every one while starting, else as many as real time asks for.
     [[nodiscard]] int DueTicks();
-    // One tick of the game from this frame's input, drawn when `draw`.
-    void Step(bool draw);
-    [[nodiscard]] bool Finished() const;
     void Finish();
 
     const CommandLine& m_Options;
     Parts m_Parts;
     std::ostream& m_Out;
-    std::ostream& m_Err;
 
     engine::FramePacer m_Pacer;
     SettingScreenProbe m_Probe;
-    std::int64_t m_Ticks = 0;
     std::int64_t m_Draws = 0;
     bool m_Starting = true;
     bool m_Ended = false;

@@ -7,19 +7,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/GameStart.h"
 #include "app/WindowPanel.h"
-#include "content/GameSounds.h"
-#include "content/ParameterAssets.h"
 #include "content/ParameterTuning.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/web/BrowserPage.h"
-#include "game/framework/Startup.h"
 
 namespace app {
 
@@ -55,14 +50,12 @@ BrowserRun::BrowserRun(CommandLine options, std::ostream& out, std::ostream& err
 
 BrowserRun::~BrowserRun() {
     m_Loop.reset();
-    m_Matches.reset();
-    m_Runtime.reset();
+    m_Session.reset();
     // The device goes before SDL does.
     engine::Audio::SetBackend(nullptr);
 }
 
 int BrowserRun::Start() {
-    if (!CreateAutoplayBot(m_Options, m_Bot, m_Err)) return 2;
     try {
         m_Window = std::make_unique<engine::SdlWindowBackend>(engine::SdlWindowBackend::Options{
             .width = m_Options.windowWidth,
@@ -79,38 +72,28 @@ int BrowserRun::Start() {
     OpenAudio();
     m_Out << "flipduel " << FLIPDUEL_VERSION << " (" << m_Window->glDescription() << ")" << std::endl;
 
-    m_Runtime = std::make_unique<engine::Runtime>();
+    m_Session = std::make_unique<Session>(m_Options, m_Out, m_Err);
     try {
-        m_Renderer = &m_Runtime->AddSubsystem<engine::GlRenderer>();
+        m_Renderer = &m_Session->runtime().AddSubsystem<engine::GlRenderer>();
     } catch (const std::runtime_error& e) {
         m_Err << "flipduel: the renderer does not start: " << e.what() << "\n";
         return 1;
     }
-    SetUpWorld(m_Options);
-    content::RegisterGameSounds(content::SynthesizeGameSounds());
-    content::ParameterAssets* assets = LoadContent(m_Options, m_Err);
-    if (assets == nullptr) return 1;
-    // The assets are packed into the page: there is no folder to watch.
-    auto& tuning = m_Runtime->AddSubsystem<content::ParameterTuning>(*assets);
-    WindowPanel& panel = AddWindowPanel(*m_Runtime, *m_Window, *m_Renderer, tuning);
-    panel.SetOpen(m_Options.tuningPanel);
-    game::StartupAccess::Initialize();
+    const int started = m_Session->Start({
+        // The start-up's account ("save data: …, N matches won") goes to the console.
+        .reportStartup = true,
+        .tuning = true,
+        .assetFolderWatched = false,
+        .deviceInput = [this] { m_Window->FeedInput(); },
+        .addSubsystems =
+            [this](engine::Runtime& runtime, content::ParameterTuning* tuning) {
+                AddWindowPanel(runtime, *m_Window, *m_Renderer, *tuning).SetOpen(m_Options.tuningPanel);
+            },
+    });
+    if (started != 0) return started;
     m_Window->SetVisibilityCallback(&ReportVisibility);
-    if (!LoadStartScene(m_Runtime->sceneManager(), m_Options.startScene, m_Err)) return 2;
-    m_Runtime->FlushEndOfFrame();
-
-    m_Matches.emplace(assets->gameLevelDesignParam(), assets->gameTemporaryParam(), m_Out);
-    AutoplayBot* bot = m_Bot ? &*m_Bot : nullptr;
-    if (!PlanChoices(m_Options, *assets, bot, *m_Matches, m_Err)) return 2;
-    m_Loop.emplace(m_Options,
-                   BrowserFrameLoop::Parts{
-                       .window = *m_Window,
-                       .runtime = *m_Runtime,
-                       .renderer = *m_Renderer,
-                       .matches = *m_Matches,
-                       .bot = bot,
-                   },
-                   m_Out, m_Err);
+    m_Loop.emplace(m_Options, BrowserFrameLoop::Parts{.window = *m_Window, .renderer = *m_Renderer, .session = *m_Session},
+                   m_Out);
     return 0;
 }
 

@@ -4,14 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/AutoplayBot.h"
 #include "app/BrowserFrameLoop.h"
 #include "app/CommandLine.h"
-#include "app/MatchReporter.h"
+#include "app/Session.h"
 
 namespace engine {
 class GlRenderer;
-class Runtime;
 class SdlWindowBackend;
 }  // namespace engine
 
@@ -23,8 +21,8 @@ inline constexpr const char* kBrowserDataFolder = "/data";
 
 // The game in the browser page, as RunWindowed plays it in a window: the canvas is the window
 // (the page's size at its pixel ratio, following its resizes, the safe area clear of the CSS
-// insets the page reports), Web Audio the device, and the start-up that of the window run, all
-// on the page's one thread. Once started, the browser's animation frames drive it
+// insets the page reports), Web Audio the device, and the start-up the session's, all on the
+// page's one thread, with no worker. Once started, the browser's animation frames drive it
 // (BrowserFrameLoop). It keeps its own copy of the options: nothing on the stack of the code
 // that started it outlives the start.
 class BrowserRun {
@@ -44,12 +42,10 @@ private:
     CommandLine m_Options;
     std::ostream& m_Out;
     std::ostream& m_Err;
-    std::optional<AutoplayBot> m_Bot;
-    // The runtime and its renderer go before the window that holds their GL context.
+    // The session's world and the renderer in it go before the window that holds their GL context.
     std::unique_ptr<engine::SdlWindowBackend> m_Window;
-    std::unique_ptr<engine::Runtime> m_Runtime;
+    std::unique_ptr<Session> m_Session;
     engine::GlRenderer* m_Renderer = nullptr;
-    std::optional<MatchReporter> m_Matches;
     std::optional<BrowserFrameLoop> m_Loop;
 };
 

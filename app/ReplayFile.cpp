@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -24,11 +26,35 @@ constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{64} << 20;
 
 constexpr std::array<std::string_view, 5> kPhaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 
+// Floats in their shortest text that reads back to the same bits. The browser's C++ library has
+// no floating-point to_chars and from_chars: there fmt writes them and strtof reads them.
+#if defined(__cpp_lib_to_chars)
 std::string FloatText(float value) {
     std::array<char, 32> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return {text.data(), result.ptr};
 }
+
+bool ReadFloat(std::string_view word, float& value) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+#else
+std::string FloatText(float value) {
+    return fmt::format("{}", value);
+}
+
+bool ReadFloat(std::string_view word, float& value) {
+    const std::string text(word);
+    // strtof skips leading blanks and takes a sign before "inf" or hex; from_chars takes neither.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+#endif
 
 // A text on one line, as a JSON string.
 std::string TextLiteral(const std::string& text) {
@@ -113,13 +139,14 @@ public:
     bool Number(T& value, std::string_view what, std::string& error, int base = 10) {
         const std::string_view word = Word();
         const char* end = word.data() + word.size();
-        std::from_chars_result result{};
-        if constexpr (std::is_floating_point_v<T>) {
-            result = std::from_chars(word.data(), end, value);
+        bool read = false;
+        if constexpr (std::is_same_v<T, float>) {
+            read = ReadFloat(word, value);
         } else {
-            result = std::from_chars(word.data(), end, value, base);
+            const std::from_chars_result result = std::from_chars(word.data(), end, value, base);
+            read = result.ec == std::errc() && result.ptr == end;
         }
-        if (word.empty() || result.ec != std::errc() || result.ptr != end) {
+        if (word.empty() || !read) {
             error = fmt::format("expected {}, got \"{}\"", what, word);
             return false;
         }

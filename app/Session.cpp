@@ -73,8 +73,8 @@ int Session::StartTuning(const Setup& setup) {
     if (!setup.tuning && !m_Options.watchAssets) return 0;
     // A replay follows the recording's versions of the assets alone, never the folder's.
     const bool replays = setup.replay != nullptr && setup.replay->replaying();
-    m_Tuning = replays ? &m_Runtime.AddSubsystem<content::ParameterTuning>(*m_Assets)
-                       : WatchAssets(m_Runtime, *m_Assets, m_Err);
+    m_Tuning = replays || !setup.assetFolderWatched ? &m_Runtime.AddSubsystem<content::ParameterTuning>(*m_Assets)
+                                                     : WatchAssets(m_Runtime, *m_Assets, m_Err);
     return m_Tuning != nullptr ? 0 : 1;
 }
 

@@ -58,6 +58,9 @@ public:
         // can be changed then even without --watch-assets, and their folder is watched unless a
         // replay plays, which follows its recording's versions alone.
         bool tuning = false;
+        // Where the assets are packed into the program (the browser's page), there is no folder
+        // to watch: they are tuned where they are.
+        bool assetFolderWatched = true;
         // The sounds and pictures when the front end made them beforehand; empty: made on the spot.
         MakeSounds sounds{};
         MakePictures pictures{};
@@ -106,13 +109,14 @@ public:
     [[nodiscard]] std::int64_t tickLimit() const noexcept { return m_TickLimit; }
     // What the finished matches told, after Start.
     [[nodiscard]] const MatchReporter& matches() const { return *m_Matches; }
+    // Writes "save data: FILE, N matches won" (or "save data: not loaded").
+    void ReportSaveData() const;
 
 private:
     // The start-up's steps; each returns 0 or the exit code.
     [[nodiscard]] int LoadAssets(const Setup& setup);
     [[nodiscard]] int StartTuning(const Setup& setup);
     void ReportAssets() const;
-    void ReportSaveData() const;
 
     [[nodiscard]] bool replaying() const noexcept;
     [[nodiscard]] bool botStuck() const noexcept { return m_Bot && !m_Bot->settingError().empty(); }

@@ -25,7 +25,7 @@ public:
 
 private:
     std::filesystem::path m_Folder;
-    int m_Fd = -1;
+    [[maybe_unused]] int m_Fd = -1;  // inotify's; the browser's watcher has none
 };
 
 }  // namespace engine
