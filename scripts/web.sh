@@ -67,7 +67,8 @@ unpack_source() {
         >"$state/fetch.log" 2>&1 || { tail -20 "$state/fetch.log" >&2; exit 1; }
     fi
     rm -rf "$folder"
-    dpkg-source --no-check -x "$dsc" "$folder" >/dev/null
+    # Checked against the .dsc that apt took from the signed index.
+    dpkg-source -x "$dsc" "$folder" >/dev/null
     touch "$folder/.unpacked"
   fi
   source_dir=$folder
