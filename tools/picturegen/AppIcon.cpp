@@ -100,8 +100,8 @@ void DrawFlip(PictureCanvas& canvas, const Place& at) {
 void DrawAppIcon(IconFrame frame, PictureCanvas& canvas) {
     const auto size = static_cast<float>(canvas.width());
     const vec2 middle(size * 0.5f);
-    // The drawing reaches about 200 units from the middle: the maskable icon shrinks it into
-    // its safe circle (40 % of the size) with a little to spare.
+    // The drawing reaches some 230 to 260 units from the middle; the maskable icon's safe
+    // circle (40 % of the size) is 205, so there it is shrunk to fit with a little to spare.
     const float fit = frame == IconFrame::Maskable ? 0.78f : 1.0f;
     const Place at{size / kDesignSize * fit, middle};
 
