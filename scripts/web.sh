@@ -116,7 +116,18 @@ emcmake cmake -S . -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DFLIPDUEL_
   -DFLIPDUEL_WEB_PREFIX="$prefix" -DFLIPDUEL_WEB_SITE_DIR="$site" >"$game/configure.log" 2>&1 ||
   { cat "$game/configure.log" >&2; exit 1; }
 cmake --build "$game" --parallel "$jobs"
-echo "site: $site"
+
+# Installable and playable offline: the manifest, its icons and the service worker, which caches
+# the site's every file under a name that carries their hash, so a new build gets a new cache.
+cp app/web/manifest.webmanifest "$site/"
+rm -rf "$site/icons"
+cp -r app/web/icons "$site/icons"
+mapfile -t files < <(cd "$site" && find . -type f ! -path ./sw.js | sed 's|^\./||' | LC_ALL=C sort)
+build=$({ (cd "$site" && sha256sum "${files[@]}"); sha256sum <app/web/sw.js; } | sha256sum | cut -c1-16)
+list="'./'"
+for file in "${files[@]}"; do list+=", '$file'"; done
+sed -e "s|@FLIPDUEL_BUILD@|$build|" -e "s|/\* @FLIPDUEL_FILES@ \*/|$list|" app/web/sw.js >"$site/sw.js"
+echo "site: $site (build $build)"
 ls -l "$site"
 
 if $serve; then
