@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/logger.h>
+
 #include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
