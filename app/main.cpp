@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/logger.h>
+
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

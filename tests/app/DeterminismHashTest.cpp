@@ -41,7 +41,8 @@ TEST(DeterminismHashTest, ASeededMatchReachesThePinnedStates) {
     const fs::path folder = testing_support::FreshTempFolder("flipduel-determinism");
     const fs::path recording = folder / "pinned.replay";
     const auto outcome = testing_support::HeadlessProgram::Run(
-        folder, std::string(kMatch) + " --record " + testing_support::WindowRun::Quoted(recording));
+        folder,
+        std::string(kMatch).append(" --record ").append(testing_support::WindowRun::Quoted(recording)));
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     std::string error;
     const std::optional<app::ReplayFile> replay = app::ReplayFile::Read(recording, error);

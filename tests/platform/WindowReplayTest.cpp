@@ -41,8 +41,8 @@ TEST(WindowReplayTest, RecordingsReplayWithTheSameHashesInTheWindowAndHeadless) 
     const fs::path headless = dir / "headless.replay";
     const fs::path windowed = dir / "window.replay";
 
-    const WindowRun::Outcome recordedHeadless =
-        run.Run(std::string("--headless ") + kMatch + data + " --record " + WindowRun::Quoted(headless));
+    const WindowRun::Outcome recordedHeadless = run.Run(std::string("--headless ").append(kMatch) + data +
+                                                        " --record " + WindowRun::Quoted(headless));
     ASSERT_EQ(recordedHeadless.exitCode, 0) << recordedHeadless.output;
     const WindowRun::Outcome replayedInWindow = run.Run("--replay " + WindowRun::Quoted(headless) + data);
     ASSERT_EQ(replayedInWindow.exitCode, 0) << replayedInWindow.output;

@@ -274,7 +274,7 @@ TEST_F(SaveDataManagerTest, NonFilesAndOversizedFilesAreKeptAsideUnread) {
         {"a socket", [](const fs::path& p) { MakeSocket(p); },
          "it is a socket, not a file",
          [](const fs::path& kept) { EXPECT_TRUE(fs::is_socket(fs::symlink_status(kept))); }, false},
-        {"a 2 MiB file", [&](const fs::path& p) { WriteFile(p, std::string(kTwoMiB, ' ') + "{}"); },
+        {"a 2 MiB file", [&](const fs::path& p) { WriteFile(p, std::string(kTwoMiB, ' ').append("{}")); },
          "it is 2097154 bytes, more than the 1048576 a save file may hold",
          [&](const fs::path& kept) { EXPECT_EQ(fs::file_size(kept), kTwoMiB + 2); }, false},
         {"NUL bytes only", [&](const fs::path& p) { WriteFile(p, nulOnly); },
