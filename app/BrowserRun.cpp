@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/BrowserSaveStore.h"
 #include "app/GameStart.h"
 #include "app/WindowPanel.h"
 #include "content/GameSounds.h"
@@ -95,6 +96,8 @@ int BrowserRun::Start() {
     WindowPanel& panel = AddWindowPanel(*m_Runtime, *m_Window, *m_Renderer, tuning);
     panel.SetOpen(m_Options.tuningPanel);
     game::StartupAccess::Initialize();
+    // What the browser kept of earlier visits.
+    BrowserSaveStore::ReportLoaded(m_Out);
     m_Window->SetVisibilityCallback(&ReportVisibility);
     if (!LoadStartScene(m_Runtime->sceneManager(), m_Options.startScene, m_Err)) return 2;
     m_Runtime->FlushEndOfFrame();
