@@ -16,7 +16,8 @@ class SdlWindowBackend;
 namespace app {
 
 // The save file's folder in the browser, set once by the app before anything reads it: a folder
-// of the page's own file system (emscripten's MEMFS for now, kept for the session only).
+// of the page's own in-memory file system, filled from and stored into IndexedDB
+// (BrowserSaveStore; app/web/save-store.js names it too).
 inline constexpr const char* kBrowserDataFolder = "/data";
 
 // The game in the browser page, as RunWindowed plays it in a window: the canvas is the window

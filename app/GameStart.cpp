@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -19,7 +20,23 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 namespace app {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page writes no files and sends nothing anywhere: its app events go to the browser's
+// console, one line each.
+void LogAppEventToConsole(const std::string& line) {
+    emscripten_console_log(("app event: " + line).c_str());
+}
+#endif
+
+}  // namespace
 
 PreparedContent PreparedContent::Make(const std::filesystem::path& assetDir) {
     return {.sounds = content::SynthesizeGameSounds(), .pictures = content::DecodePictures(assetDir)};
@@ -27,7 +44,12 @@ PreparedContent PreparedContent::Make(const std::filesystem::path& assetDir) {
 
 void SetUpWorld(const CommandLine& options) {
     if (options.seed) engine::Random::InitState(*options.seed);
-    engine::Analytics::UseLocalAppEvents({.failInitialization = options.appEvents == "fail"});
+    engine::Analytics::UseLocalAppEvents({
+        .failInitialization = options.appEvents == "fail",
+#ifdef __EMSCRIPTEN__
+        .writeLine = &LogAppEventToConsole,
+#endif
+    });
 }
 
 bool CreateAutoplayBot(const CommandLine& options, std::optional<AutoplayBot>& bot, std::ostream& err) {

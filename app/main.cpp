@@ -17,6 +17,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserArguments.h"
 #include "app/BrowserRun.h"
+#include "app/BrowserSaveStore.h"
 #include "engine/platform/web/BrowserPage.h"
 #else
 #include "app/BalanceRun.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     engine::Debug::Logger().set_level(ToSpdlogLevel(options.logLevel));
 #ifdef __EMSCRIPTEN__
     engine::Application::SetPersistentDataPath(app::kBrowserDataFolder);
+    // The page has copied the stored save into the folder; what changes there is stored again.
+    app::BrowserSaveStore::Open();
     if (options.deleteSaveData) return DeleteSaveData();
     return app::RunInBrowser(options, std::cout, std::cerr);
 #else

@@ -30,8 +30,11 @@ target_link_options(
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@${flipduel_asset_dir}"
   "SHELL:--exclude-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/schema"
   "SHELL:--preload-file ${FLIPDUEL_SYSTEM_FONT_DIR}/DejaVuSans.ttf@${flipduel_font_dir}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${FLIPDUEL_SYSTEM_FONT_DIR}/DejaVuSans-Bold.ttf@${flipduel_font_dir}/DejaVuSans-Bold.ttf")
-set_property(TARGET flipduel APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_fonts})
+  "SHELL:--preload-file ${FLIPDUEL_SYSTEM_FONT_DIR}/DejaVuSans-Bold.ttf@${flipduel_font_dir}/DejaVuSans-Bold.ttf"
+  # The save kept in IndexedDB, loaded into the data folder before main (app/BrowserSaveStore.h).
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/app/web/save-store.js")
+set_property(TARGET flipduel APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_fonts}
+                                                          ${CMAKE_CURRENT_SOURCE_DIR}/app/web/save-store.js)
 
 # The page: the canvas, its touch handling, the safe-area probe and the message overlay.
 configure_file(app/web/index.html ${FLIPDUEL_WEB_SITE_DIR}/index.html COPYONLY)

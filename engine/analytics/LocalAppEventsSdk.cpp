@@ -48,6 +48,10 @@ void LocalAppEventsSdk::SetGameShown(bool isGameShown) const {
 }
 
 void LocalAppEventsSdk::AppendLine(const std::string& line) const {
+    if (m_Settings.writeLine != nullptr) {
+        m_Settings.writeLine(line);
+        return;
+    }
     const std::filesystem::path path = FilePath();
     std::error_code ignored;  // a failure shows up when the file is opened
     std::filesystem::create_directories(path.parent_path(), ignored);

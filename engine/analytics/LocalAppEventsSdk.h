@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/analytics/AppEventsSdk.h"
 
@@ -14,12 +15,14 @@ namespace engine {
 //   {"type":"activate_app"}
 //   {"type":"app_event","name":"...","value_to_sum":1.5,"parameters":{"key":"value"}}
 // ("value_to_sum" only when one is given.) A file that cannot be written is logged as a warning;
-// the game goes on.
+// the game goes on. Where there is no file to keep (the browser), the lines go to `writeLine`.
 class LocalAppEventsSdk final : public AppEventsSdk {
 public:
     struct Settings {
         // Makes every initialisation fail, to try the game's handling of an unreachable service.
         bool failInitialization = false;
+        // Takes each line in place of the file, when set.
+        void (*writeLine)(const std::string& line) = nullptr;
     };
 
     static constexpr const char* kFileName = "appevents.jsonl";

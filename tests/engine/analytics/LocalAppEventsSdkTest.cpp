@@ -58,6 +58,21 @@ TEST(LocalAppEventsSdkTest, AppendsOneJsonLinePerActivationAndEvent) {
         }));
 }
 
+TEST(LocalAppEventsSdkTest, LinesGoToTheirWriterInsteadOfTheFile) {
+    testing_support::TestWorld world;
+    static Lines written;
+    written.clear();
+    LocalAppEventsSdk sdk({.writeLine = [](const std::string& line) { written.push_back(line); }});
+    sdk.ActivateApp();
+    sdk.LogAppEvent("fb_mobile_level_achieved", std::nullopt, {{"fb_level", std::string("2")}});
+    EXPECT_EQ(written,
+              (Lines{
+                  R"({"type":"activate_app"})",
+                  R"({"type":"app_event","name":"fb_mobile_level_achieved","parameters":{"fb_level":"2"}})",
+              }));
+    EXPECT_FALSE(std::filesystem::exists(LocalAppEventsSdk::FilePath()));
+}
+
 TEST(LocalAppEventsSdkTest, UnwritableFolderIsLoggedAndTheGameGoesOn) {
     testing_support::TestWorld world;
     const auto blocker = world.dataDir() / "not-a-folder";
