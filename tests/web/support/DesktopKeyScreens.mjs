@@ -60,13 +60,15 @@ export class DesktopKeyScreens {
     return PngImage.decode(this.pictureBytes(moment));
   }
 
-  // The drawn widget of `moment` whose path ends in "/name", in CSS pixels from the top left
-  // (the game counts y up from the bottom).
-  widget(moment, name) {
+  // The nth drawn widget (in the UI's order) of `moment` whose path ends in "/name", in CSS
+  // pixels from the top left (the game counts y up from the bottom).
+  widget(moment, name, nth = 0) {
     const screen = JSON.parse(fs.readFileSync(path.join(this.#folder, `${moment}.json`), 'utf8'));
-    const found = screen.rects.find(({path: at, alpha}) => (at === name || at.endsWith(`/${name}`)) && alpha !== 0);
-    if (!found) throw new Error(`the ${moment} screen at ${this.#width}x${this.#height} shows no ${name}`);
-    const [x, y, width, height] = found.rect;
+    const found = screen.rects.filter(({path: at, alpha}) => (at === name || at.endsWith(`/${name}`)) && alpha !== 0);
+    if (found.length <= nth) {
+      throw new Error(`the ${moment} screen at ${this.#width}x${this.#height} shows ${found.length} ${name}`);
+    }
+    const [x, y, width, height] = found[nth].rect;
     const top = screen.screen[1] - y - height;
     return {left: x, top, width, height, centre: {x: x + width / 2, y: top + height / 2}};
   }

@@ -53,34 +53,39 @@ export class GamePage {
     return [...this.#problems];
   }
 
-  // The first console line from `from` on that matches, as soon as it is written. An error on
-  // the page ends the wait at once: a program that stopped will not write the line.
+  // The first console line from `from` on that matches, as soon as it is written.
   waitForLine(pattern, {from = 0, timeout = 30_000} = {}) {
-    const seen = this.#lines.slice(from).find(({text}) => pattern.test(text));
-    if (seen) return Promise.resolve(seen.text);
+    return this.waitUntil(() => this.#lines.slice(from).find(({text}) => pattern.test(text))?.text,
+                          `a console line matching ${pattern}`, timeout);
+  }
+
+  // What `check` returns once it is truthy, asked again after every console line. An error on
+  // the page ends the wait at once: a program that stopped will not get there.
+  waitUntil(check, what, timeout = 30_000) {
+    const now = check();
+    if (now) return Promise.resolve(now);
     return new Promise((resolve, reject) => {
-      const settle = (finish, value) => {
-        clearTimeout(waiter.timer);
-        this.#waiters.delete(waiter);
-        finish(value);
-      };
       const waiter = {
-        pattern,
-        resolve: (text) => settle(resolve, text),
-        fail: (problem) => settle(reject, new Error(`waiting for ${pattern}: ${problem}`)),
+        check,
+        settle: (finish, value) => {
+          clearTimeout(waiter.timer);
+          this.#waiters.delete(waiter);
+          finish(value);
+        },
+        resolve: (value) => waiter.settle(resolve, value),
+        fail: (problem) => waiter.settle(reject, new Error(`waiting for ${what}: ${problem}`)),
       };
       waiter.timer = setTimeout(() => {
-        this.#waiters.delete(waiter);
         const tail = this.lines.slice(-15).join('\n  ');
-        reject(new Error(`no console line matched ${pattern} in ${timeout / 1000} s; the last lines:\n  ${tail}`));
+        waiter.fail(`not there in ${timeout / 1000} s; the last console lines:\n  ${tail}`);
       }, timeout);
       this.#waiters.add(waiter);
     });
   }
 
-  // The lines from `from` on that match.
-  linesMatching(pattern, from = 0) {
-    return this.#lines.slice(from).map(({text}) => text).filter((text) => pattern.test(text));
+  // How many lines from `from` on match.
+  count(pattern, from = 0) {
+    return this.#lines.slice(from).filter(({text}) => pattern.test(text)).length;
   }
 
   // The errors the canvas's WebGL 2 context holds (drained), and whether it was lost. The page's
@@ -130,7 +135,8 @@ export class GamePage {
       this.#problems.push(`console ${type}: ${text}`);
     }
     for (const waiter of [...this.#waiters]) {
-      if (waiter.pattern.test(text)) waiter.resolve(text);
+      const value = waiter.check();
+      if (value) waiter.resolve(value);
       else if (type === 'error' || type === 'pageerror') waiter.fail(`${type}: ${text}`);
     }
   }

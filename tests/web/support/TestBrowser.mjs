@@ -70,8 +70,10 @@ export class TestBrowser {
     return this.#browser;
   }
 
+  // Each page in a window of its own: a tab behind another gets no animation frames, and the
+  // game would stand still in it.
   async newPage() {
-    return this.#browser.newPage();
+    return this.#browser.newPage({type: 'window'});
   }
 
   async close() {

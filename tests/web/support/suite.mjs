@@ -1,26 +1,45 @@
 // What every test file shares: the site served, one browser, and a folder for the pictures taken.
-import {after, before} from 'node:test';
+import {after} from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import {kRepository} from './DesktopKeyScreens.mjs';
+import {GamePage} from './GamePage.mjs';
 import {SiteServer} from './SiteServer.mjs';
 import {TestBrowser} from './TestBrowser.mjs';
 
 const kSite = process.env.FLIPDUEL_WEB_SITE || path.join(kRepository, 'build-web/site');
 const kOutput = process.env.FLIPDUEL_WEB_TEST_OUT || path.join(kRepository, 'build-web/test-output');
 
-// Started before the file's tests and stopped after them; read its fields inside a test.
+// The file's server and browser, started by the first test that asks (none for a file whose
+// tests are all skipped) and stopped after the file's last test.
 export function siteAndBrowser() {
-  const suite = {server: null, browser: null};
-  before(async () => {
-    suite.server = await SiteServer.start(kSite);
-    suite.browser = await TestBrowser.launch();
-  });
+  let started = null;
   after(async () => {
-    await suite.browser?.close();
-    await suite.server?.close();
+    const running = await started?.catch(() => null);
+    if (!running) return;
+    await running.browser.close();
+    await running.server.close();
   });
+  const suite = {
+    start() {
+      started ??= (async () => {
+        const server = await SiteServer.start(kSite);
+        try {
+          return {server, browser: await TestBrowser.launch()};
+        } catch (error) {
+          await server.close();
+          throw error;
+        }
+      })();
+      return started;
+    },
+    // A phone's page of the game at `shape` with `query` as its address's query.
+    async open(shape, query = '') {
+      const {server, browser} = await suite.start();
+      return GamePage.open(browser, server.url, shape, query);
+    },
+  };
   return suite;
 }
 
