@@ -123,10 +123,11 @@ export class GamePage {
     return last;
   }
 
+  // Once; a test may close a tab early and still have its clean-up close it.
   async close() {
     for (const waiter of this.#waiters) clearTimeout(waiter.timer);
     this.#waiters.clear();
-    await this.#page.close();
+    if (!this.#page.isClosed()) await this.#page.close();
   }
 
   #heard(type, text) {
