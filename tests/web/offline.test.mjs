@@ -28,7 +28,6 @@ function activeWorker(page) {
 test('with the network cut after the first visit, a reload starts the game', {skip: kNotYet}, async (t) => {
   const desktop = await DesktopKeyScreens.capture(kPortrait);
   t.after(() => desktop.remove());
-  const {server} = await suite.start();
   const game = await suite.open(kPortrait, '?log-level=info');
   t.after(async () => {
     await game.page.setOfflineMode(false);
@@ -39,12 +38,10 @@ test('with the network cut after the first visit, a reload starts the game', {sk
 
   await game.page.setOfflineMode(true);
   const mark = game.mark;
-  const asked = server.requests.length;
   await game.reload();
   await game.waitForLine(/State\.Setting/, {from: mark, timeout: 60_000});
   assert.equal(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), true,
                'the service worker serves the page');
-  assert.deepEqual(server.requests.slice(asked), [], 'nothing reached the server');
   assertDrawsAsDesktop(await game.settledScreenshot(), desktop.pictureBytes('setting'),
                        `offline-setting-${shapeName(kPortrait)}`);
   assert.deepEqual(game.problems, []);

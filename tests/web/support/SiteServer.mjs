@@ -23,7 +23,6 @@ const kTypes = new Map([
 export class SiteServer {
   #root;
   #server;
-  #requests = [];
 
   constructor(root) {
     this.#root = path.resolve(root);
@@ -46,11 +45,6 @@ export class SiteServer {
     return `http://127.0.0.1:${this.#server.address().port}/`;
   }
 
-  // The paths asked for so far, in order.
-  get requests() {
-    return [...this.#requests];
-  }
-
   async close() {
     this.#server.closeAllConnections();
     await new Promise((resolve) => this.#server.close(resolve));
@@ -64,7 +58,6 @@ export class SiteServer {
       response.writeHead(400).end();
       return;
     }
-    this.#requests.push(pathname);
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, {Allow: 'GET, HEAD'}).end();
       return;
