@@ -1,0 +1,48 @@
+// After one visit online the game starts with the network cut: the service worker serves the
+// whole site from its cache. The test server lets no HTTP cache keep anything, so nothing else can.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {DesktopKeyScreens} from './support/DesktopKeyScreens.mjs';
+import {kPortrait} from './support/GamePage.mjs';
+import {assertDrawsAsDesktop} from './support/pictures.mjs';
+import {shapeName, siteAndBrowser} from './support/suite.mjs';
+
+const kNotYet = 'the offline site (service worker) is not in this tree yet: enable this with it';
+
+const suite = siteAndBrowser();
+
+// The state of the page's service worker once it is active, or why there is none.
+function activeWorker(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    if (!('serviceWorker' in navigator)) resolve('no service workers on this page');
+    setTimeout(() => resolve('no active service worker after 30 s'), 30_000);
+    navigator.serviceWorker.ready.then(({active}) => {
+      const check = () => active.state === 'activated' && resolve(active.state);
+      check();
+      active.addEventListener('statechange', check);
+    });
+  }));
+}
+
+test('with the network cut after the first visit, a reload starts the game', {skip: kNotYet}, async (t) => {
+  const desktop = await DesktopKeyScreens.capture(kPortrait);
+  t.after(() => desktop.remove());
+  const game = await suite.open(kPortrait, '?log-level=info');
+  t.after(async () => {
+    await game.page.setOfflineMode(false);
+    await game.close();
+  });
+  await game.waitForLine(/State\.Setting/, {timeout: 60_000});
+  assert.equal(await activeWorker(game.page), 'activated');
+
+  await game.page.setOfflineMode(true);
+  const mark = game.mark;
+  await game.reload();
+  await game.waitForLine(/State\.Setting/, {from: mark, timeout: 60_000});
+  assert.equal(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), true,
+               'the service worker serves the page');
+  assertDrawsAsDesktop(await game.settledScreenshot(), desktop.pictureBytes('setting'),
+                       `offline-setting-${shapeName(kPortrait)}`);
+  assert.deepEqual(game.problems, []);
+});
