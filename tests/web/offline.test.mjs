@@ -8,7 +8,6 @@ import {kPortrait} from './support/GamePage.mjs';
 import {assertDrawsAsDesktop} from './support/pictures.mjs';
 import {shapeName, siteAndBrowser} from './support/suite.mjs';
 
-const kNotYet = 'the offline site (service worker) is not in this tree yet: enable this with it';
 
 const suite = siteAndBrowser();
 
@@ -25,7 +24,7 @@ function activeWorker(page) {
   }));
 }
 
-test('with the network cut after the first visit, a reload starts the game', {skip: kNotYet}, async (t) => {
+test('with the network cut after the first visit, a reload starts the game', async (t) => {
   const desktop = await DesktopKeyScreens.capture(kPortrait);
   t.after(() => desktop.remove());
   const game = await suite.open(kPortrait, '?log-level=info');

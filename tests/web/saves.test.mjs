@@ -6,7 +6,6 @@ import {describe, test} from 'node:test';
 import {kPortrait} from './support/GamePage.mjs';
 import {siteAndBrowser} from './support/suite.mjs';
 
-const kNotYet = 'the saves in IndexedDB are not in this tree yet: enable this with them';
 
 // The start-up line, and the one the page writes once a save is in IndexedDB (after the frame
 // that saved, so after that frame's match line).
@@ -30,7 +29,7 @@ async function playTo(game, last) {
 describe('saves in the browser', () => {
   const suite = siteAndBrowser();
 
-  test('a won match is there after a reload, and in a new tab after the old one closed', {skip: kNotYet}, async (t) => {
+  test('a won match is there after a reload, and in a new tab after the old one closed', async (t) => {
     const game = await suite.open(kPortrait, botMatches(1, 1));
     t.after(() => game.close());
     await playTo(game, 1);
@@ -47,16 +46,18 @@ describe('saves in the browser', () => {
     assert.deepEqual([...problems, ...next.problems], []);
   });
 
-  test('two tabs playing at the same time lose no win', {skip: kNotYet}, async (t) => {
+  test('two tabs playing at the same time lose no win', async (t) => {
     const tabs = await Promise.all([11, 12].map((seed) => suite.open(kPortrait, botMatches(seed, 3))));
     t.after(() => Promise.all(tabs.map((tab) => tab.close())));
+    // The browser's profile is the suite's: what earlier tests won is stored already.
+    const before = await winsAtStart(tabs[0], 0);
     await Promise.all(tabs.map((tab) => playTo(tab, 3)));
     const won = tabs.reduce((sum, tab) => sum + tab.count(/^match \d+: player won /), 0);
     assert.ok(won > 0, 'the bot won no match');
 
     const fresh = await suite.open(kPortrait, '?log-level=info');
     t.after(() => fresh.close());
-    assert.equal(await winsAtStart(fresh, 0), won);
+    assert.equal(await winsAtStart(fresh, 0), before + won);
     assert.deepEqual(tabs.flatMap((tab) => tab.problems), []);
   });
 });
