@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/MatchReporter.h"
+#include "app/MatchStateHash.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdlWindowBackend.h"
@@ -92,6 +93,7 @@ void BrowserFrameLoop::Step(bool draw) {
     m_Parts.runtime.Tick(engine::Application::tickInterval());
     ++m_Ticks;
     m_Parts.matches.Check();
+    TraceStateHash(m_Out, m_Options.hashEvery, m_Ticks, m_Parts.runtime, m_Parts.matches.record());
 }
 
 bool BrowserFrameLoop::Finished() const {
