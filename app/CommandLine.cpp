@@ -232,6 +232,9 @@ void DeclareReplayOptions(CLI::App& cli, CommandLine& options) {
         "in a window of the recording's size");
     cli.add_flag("--replay-anyway", options.replayAnyway,
                  "Replay even when the assets or the game's version differ from the recording's");
+    cli.add_option("--hash-every", options.hashEvery,
+                   "Write the state hash every N ticks (\"tick T hash H\"), to compare builds on one seed")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
 }
 
 void DeclareStartOptions(CLI::App& cli, CommandLine& options) {
@@ -332,13 +335,21 @@ Complaint RecordMismatch(const CommandLine& options) {
     return std::nullopt;
 }
 
+// The trace is one run's lines; a balance run's workers would interleave theirs.
+Complaint TraceMismatch(const CommandLine& options) {
+    if (options.hashEvery > 0 && options.IsBalanceRun())
+        return "--hash-every traces one run, not a balance run";
+    return std::nullopt;
+}
+
 // The first complaint, in the order the checks are listed.
 Complaint FirstComplaint(const CLI::App& cli, const CommandLine& options) {
     if (Complaint complaint = WindowFlagWhenHeadless(cli, options)) return complaint;
     if (Complaint complaint = BalanceRunMismatch(cli, options)) return complaint;
     if (Complaint complaint = ChoiceWithoutBot(options)) return complaint;
     if (Complaint complaint = ReplayMismatch(cli, options)) return complaint;
-    return RecordMismatch(options);
+    if (Complaint complaint = RecordMismatch(options)) return complaint;
+    return TraceMismatch(options);
 }
 
 // What the flags left as text, and the choices --sweep leaves to the balance run.

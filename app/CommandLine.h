@@ -46,6 +46,8 @@ struct CommandLine {
     // Play this recording back instead of any input, checking its state hashes tick by tick.
     std::optional<std::string> replay;
     bool replayAnyway = false;  // even when the assets or the version differ from the recording's
+    // Write the state hash every this many ticks (0: never), to compare two builds on one seed.
+    int hashEvery = 0;
 
     // The window (ignored headless).
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn

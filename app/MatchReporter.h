@@ -35,6 +35,8 @@ public:
     // Every line written so far, without line ends, and what each told.
     [[nodiscard]] const std::vector<std::string>& lines() const noexcept { return m_Lines; }
     [[nodiscard]] const std::vector<MatchResult>& results() const noexcept { return m_Results; }
+    // The match record it reads.
+    [[nodiscard]] const game::GameTemporaryParam& record() const noexcept { return m_Record; }
 
 private:
     using LandingHandler = decltype(game::BottleController::OnLandingAction)::Handler;

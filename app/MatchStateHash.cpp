@@ -1,5 +1,9 @@
 #include "app/MatchStateHash.h"
 
+#include <array>
+#include <ostream>
+#include <string_view>
+
 #include "engine/core/Fnv1a.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -60,6 +64,16 @@ std::uint64_t MatchStateHash(const engine::Runtime& runtime, const game::GameTem
     hash.Add(static_cast<std::uint32_t>(runtime.rootTransforms().size()));
     for (const engine::Transform* root : runtime.rootTransforms()) AddTree(hash, *root);
     return hash.value();
+}
+
+void TraceStateHash(std::ostream& out, int interval, std::int64_t tick, const engine::Runtime& runtime,
+                    const game::GameTemporaryParam& record) {
+    if (interval <= 0 || tick % interval != 0) return;
+    // Formatted on the stack: the trace may run every tick.
+    std::array<char, 16> hex{};
+    const std::uint64_t hash = MatchStateHash(runtime, record);
+    for (std::size_t i = 0; i < hex.size(); ++i) hex[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xf];
+    out << "tick " << tick << " hash " << std::string_view(hex.data(), hex.size()) << '\n';
 }
 
 }  // namespace app

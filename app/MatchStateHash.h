@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace engine {
 class Runtime;
@@ -18,5 +19,10 @@ namespace app {
 // the game runs on; it allocates nothing.
 [[nodiscard]] std::uint64_t MatchStateHash(const engine::Runtime& runtime,
                                            const game::GameTemporaryParam& record);
+
+// --hash-every's line after tick `tick`, when it is a multiple of `interval` (0: none):
+// "tick 60 hash 0123456789abcdef". The same lines from two builds on one seed mean the same run.
+void TraceStateHash(std::ostream& out, int interval, std::int64_t tick, const engine::Runtime& runtime,
+                    const game::GameTemporaryParam& record);
 
 }  // namespace app

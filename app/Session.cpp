@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/MatchStateHash.h"
 #include "app/ReplaySession.h"
 #include "content/ParameterAssets.h"
 #include "content/ParameterTuning.h"
@@ -104,6 +105,7 @@ void Session::Step() {
     m_Runtime.Tick(engine::Application::tickInterval());
     ++m_Ticks;
     m_Matches->Check();
+    TraceStateHash(m_Out, m_Options.hashEvery, m_Ticks, m_Runtime, m_Assets->gameTemporaryParam());
     if (m_Replay != nullptr && !m_Replay->AfterTick(m_Runtime, m_Assets->gameTemporaryParam(),
                                                     m_Matches->finishedMatches(), m_Out, m_Err)) {
         m_End = End::ReplayMismatch;

@@ -105,7 +105,8 @@ build_dep sdl2 "$(source_of libsdl2-dev)" \
 build_dep bullet "$(source_of libbullet-dev)" \
   -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+  -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+  "-DCMAKE_CXX_FLAGS=-ffp-contract=off"  # as the game: the same roundings as Debian's own build
 
 echo "== building the game for the browser"
 site=$root/build-web/site

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +99,37 @@ TEST_F(ReplayTest, ARecordedMatchReplaysWithTheSameHashes) {
 
 // A replay is only worth its name on the assets it was made with; a byte changed that changes no
 // value is still refused, and --replay-anyway then plays the same match.
+// --hash-every writes the hashes a recording keeps, so that two builds can be compared by their
+// output alone (the browser's page writes no files).
+TEST_F(ReplayTest, TheHashTraceWritesTheRecordedStates) {
+    const Outcome traced = testing_support::HeadlessProgram::Run(
+        m_Folder, std::string(kMatch) + " --assets " + WindowRun::Quoted(assets()) + " --hash-every " +
+                      std::to_string(app::ReplayFile::kTicksPerHashLine));
+    ASSERT_EQ(traced.exitCode, 0) << traced.err;
+    std::string error;
+    const std::optional<app::ReplayFile> replay = app::ReplayFile::Read(recording(), error);
+    ASSERT_TRUE(replay) << error;
+    std::vector<std::string> expected;
+    for (const app::ReplayFile::Mark& mark : replay->lineHashes) {
+        // The file's last line holds the rest of the ticks, fewer than a full line.
+        if (mark.tick % app::ReplayFile::kTicksPerHashLine == 0)
+            expected.push_back(fmt::format("tick {} hash {:016x}", mark.tick, mark.hash));
+    }
+    ASSERT_GT(expected.size(), 5u);
+    // The trace's lines, and the match line that it leaves as it was.
+    std::vector<std::string> lines;
+    std::string matchLine;
+    const std::regex trace("^tick [0-9]+ hash [0-9a-f]{16}$");
+    std::istringstream out(traced.out);
+    for (std::string line; std::getline(out, line);) {
+        if (std::regex_match(line, trace)) lines.push_back(line);
+        if (line.starts_with("match 1:")) matchLine = line;
+    }
+    EXPECT_EQ(lines, expected);
+    ASSERT_FALSE(matchLine.empty()) << traced.out;
+    EXPECT_THAT(m_Recorded.out, HasSubstr(matchLine + "\n"));
+}
+
 TEST_F(ReplayTest, AReplayOnChangedAssetsIsRefusedUnlessAskedAnyway) {
     const fs::path rules = assets() / "GameLevelDesignParam.json";
     WriteFile(rules, ReadFile(rules) + "\n");
