@@ -51,7 +51,7 @@ test('with the network cut after the first visit, a reload starts the game', {sk
   await game.waitForLine(/State\.Setting/, {from: mark, timeout: 60_000});
   assert.equal(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), true,
                'the service worker serves the page');
-  assertDrawsAsDesktop(await game.settledScreenshot(), desktop.pictureBytes('setting'),
+  assertDrawsAsDesktop(await game.settledScreenshot(), desktop.png('setting'),
                        `offline-setting-${shapeName(kPortrait)}`);
   assert.deepEqual(game.problems, []);
 });
