@@ -9,7 +9,11 @@ import {keep, shapeName, siteAndBrowser} from './support/suite.mjs';
 // Each shape with its own choices, made by the bot on the setting screen from the address.
 const kMatches = [
   {shape: kPortrait, query: '', choices: 'level Easy, lead 2, 150 ml, 50%'},
-  {shape: kLandscape, query: '&level=Hard&lead=3&bottle=2000ml&water=70%25', choices: 'level Hard, lead 3, 2000 ml, 70%'},
+  {
+    shape: kLandscape,
+    query: '&level=Hard&lead=3&bottle=2000ml&water=70%25',
+    choices: 'level Hard, lead 3, 2000 ml, 70%',
+  },
 ];
 
 const suite = siteAndBrowser();

@@ -18,7 +18,8 @@ for (const shape of [kPortrait, kLandscape]) {
     t.after(() => game.close());
 
     await game.waitForLine(/State\.Setting/, {timeout: 60_000});
-    assertDrawsAsDesktop(await game.settledScreenshot(), desktop.pictureBytes('setting'), `setting-${shapeName(shape)}`);
+    assertDrawsAsDesktop(await game.settledScreenshot(), desktop.png('setting'),
+                         `setting-${shapeName(shape)}`);
     assert.deepEqual(game.problems, []);
   });
 }

@@ -8,8 +8,6 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
 
-import {PngImage} from './PngImage.mjs';
-
 export const kRepository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 
 // FLIPDUEL_DESKTOP, else the test build's program.
@@ -47,17 +45,16 @@ export class DesktopKeyScreens {
       await promisify(execFile)('xvfb-run', args, {env: {...process.env, SDL_AUDIODRIVER: 'dummy'},
                                                    timeout: 120_000});
     } catch (error) {
-      throw new Error(`the desktop key-screen run failed: ${error.message}\n${error.stdout ?? ''}${error.stderr ?? ''}`);
+      fs.rmSync(folder, {recursive: true, force: true});
+      const output = `${error.stdout ?? ''}${error.stderr ?? ''}`;
+      throw new Error(`the desktop key-screen run failed: ${error.message}\n${output}`);
     }
     return new DesktopKeyScreens(folder, width, height);
   }
 
-  pictureBytes(moment) {
+  // The PNG file's bytes of `moment`'s picture.
+  png(moment) {
     return fs.readFileSync(path.join(this.#folder, `${moment}.png`));
-  }
-
-  picture(moment) {
-    return PngImage.decode(this.pictureBytes(moment));
   }
 
   // The nth drawn widget (in the UI's order) of `moment` whose path ends in "/name", in CSS

@@ -105,7 +105,9 @@ export class PngImage {
     const box = {left: this.width, top: this.height, right: -1, bottom: -1};
     for (let i = 0; i < this.width * this.height; ++i) {
       let difference = 0;
-      for (let c = 0; c < 3; ++c) difference = Math.max(difference, Math.abs(this.rgba[i * 4 + c] - other.rgba[i * 4 + c]));
+      for (let c = i * 4; c < i * 4 + 3; ++c) {
+        difference = Math.max(difference, Math.abs(this.rgba[c] - other.rgba[c]));
+      }
       largest = Math.max(largest, difference);
       if (difference <= tolerance) continue;
       ++differing;

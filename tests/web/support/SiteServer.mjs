@@ -45,7 +45,9 @@ export class SiteServer {
     return `http://127.0.0.1:${this.#server.address().port}/`;
   }
 
+  // Once; a test that takes the site down may leave its clean-up to close it again.
   async close() {
+    if (!this.#server.listening) return;
     this.#server.closeAllConnections();
     await new Promise((resolve) => this.#server.close(resolve));
   }

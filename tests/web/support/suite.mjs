@@ -8,7 +8,7 @@ import {GamePage} from './GamePage.mjs';
 import {SiteServer} from './SiteServer.mjs';
 import {TestBrowser} from './TestBrowser.mjs';
 
-const kSite = process.env.FLIPDUEL_WEB_SITE || path.join(kRepository, 'build-web/site');
+export const kSite = process.env.FLIPDUEL_WEB_SITE || path.join(kRepository, 'build-web/site');
 const kOutput = process.env.FLIPDUEL_WEB_TEST_OUT || path.join(kRepository, 'build-web/test-output');
 
 // The file's server and browser, started by the first test that asks (none for a file whose
