@@ -51,6 +51,7 @@ private:
     engine::GlRenderer* m_Renderer = nullptr;
     std::optional<MatchReporter> m_Matches;
     std::optional<BrowserFrameLoop> m_Loop;
+    bool m_AudioOpened = false;
 };
 
 // Starts the game in the page and hands the browser's animation frames to it (one call per
