@@ -53,7 +53,10 @@ function serve() {
                              'Cache-Control': 'no-cache'});
     fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(options.port, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    server.on('error', (error) => reject(new Error(`bench.mjs: cannot serve on port ${options.port}: ${error.code}`)));
+    server.listen(options.port, '127.0.0.1', () => resolve(server));
+  });
 }
 
 const median = (values) => {
