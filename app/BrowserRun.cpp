@@ -28,9 +28,9 @@ void ReportVisibility(bool isGameShown) {
     }
 }
 
-// Web Audio, opened at once: the browser keeps it suspended until the page's first tap resumes
-// it. The script processor mixes on the page's thread between frames, so its chunk is twice the
-// desktop's, to ride out a long frame without a gap.
+// Web Audio: the browser keeps it suspended until the page's first tap resumes it. The script
+// processor mixes on the page's thread between frames, so its chunk is twice the desktop's, to
+// ride out a long frame without a gap.
 void OpenAudio() {
     engine::SdlAudioBackend::Options options;
     options.chunkSize = 2048;
@@ -69,7 +69,6 @@ int BrowserRun::Start() {
         return 1;
     }
     m_Window->SetSafeAreaSource(&engine::BrowserPage::SafeAreaInsets);
-    OpenAudio();
     m_Out << "flipduel " << FLIPDUEL_VERSION << " (" << m_Window->glDescription() << ")" << std::endl;
 
     m_Session = std::make_unique<Session>(m_Options, m_Out, m_Err);
@@ -98,7 +97,15 @@ int BrowserRun::Start() {
 }
 
 bool BrowserRun::Frame() {
-    return m_Loop->Frame();
+    const bool running = m_Loop->Frame();
+    // Web Audio opens once the first frame is shown, as the window's audio opens on a thread of its
+    // own: opening it took a fifth of the page's start-up, and the browser keeps it silent until
+    // the first tap anyway. Sounds before it go to the silent device.
+    if (running && !m_AudioOpened) {
+        m_AudioOpened = true;
+        OpenAudio();
+    }
+    return running;
 }
 
 int RunInBrowser(const CommandLine& options, std::ostream& out, std::ostream& err) {

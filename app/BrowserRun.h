@@ -48,6 +48,7 @@ private:
     std::unique_ptr<Session> m_Session;
     engine::GlRenderer* m_Renderer = nullptr;
     std::optional<BrowserFrameLoop> m_Loop;
+    bool m_AudioOpened = false;
 };
 
 // Starts the game in the page and hands the browser's animation frames to it (one call per

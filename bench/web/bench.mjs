@@ -11,7 +11,9 @@
 //   page's first frame; alternating pairs, each page in a fresh profile, medians;
 // - frames: the page's main-thread CPU (Chromium's Performance.getMetrics TaskDuration: every
 //   task on the page's thread, the game's frames and the browser's own work for them) per
-//   animation frame, over a bot's match and over its flights and landings, beside the bare page's;
+//   animation frame, the median over each second of a bot's match (and of its flights and
+//   landings alone), beside the bare page's over ten seconds; the game logs at info level for
+//   the moments to be known (a few lines a throw);
 //   the renderer and GPU processes' CPU time (SystemInfo.getProcessInfo) as well, for reference;
 // - memory: the WebAssembly memory's size (Module.HEAP8.buffer.byteLength, which only grows)
 //   at the end of the match.
@@ -51,7 +53,10 @@ function serve() {
                              'Cache-Control': 'no-cache'});
     fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(options.port, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    server.on('error', (error) => reject(new Error(`bench.mjs: cannot serve on port ${options.port}: ${error.code}`)));
+    server.listen(options.port, '127.0.0.1', () => resolve(server));
+  });
 }
 
 const median = (values) => {
@@ -130,17 +135,28 @@ async function sample(page, session, browserSession) {
   return {now, frames, heap, task: metric('TaskDuration'), processCpu};
 }
 
-// Per-frame CPU (ms) over the intervals between samples that lie inside one of the windows.
+// Per-frame CPU (ms) over the intervals between samples that lie inside one of the windows: the
+// median of its values over each second, which a busy machine's passing load disturbs less than
+// the mean would.
 function perFrame(samples, windows) {
-  let task = 0, processCpu = 0, frames = 0;
+  const task = [], processCpu = [];
+  let frames = 0;
+  let part = {task: 0, processCpu: 0, frames: 0, ms: 0};
   for (let i = 1; i < samples.length; ++i) {
     const middle = (samples[i - 1].now + samples[i].now) / 2;
     if (!windows.some(([from, to]) => middle >= from && middle <= to)) continue;
-    task += samples[i].task - samples[i - 1].task;
-    processCpu += samples[i].processCpu - samples[i - 1].processCpu;
-    frames += samples[i].frames - samples[i - 1].frames;
+    part.task += samples[i].task - samples[i - 1].task;
+    part.processCpu += samples[i].processCpu - samples[i - 1].processCpu;
+    part.frames += samples[i].frames - samples[i - 1].frames;
+    part.ms += samples[i].now - samples[i - 1].now;
+    if (part.ms >= 1000 && part.frames > 0) {
+      task.push((part.task * 1000) / part.frames);
+      processCpu.push((part.processCpu * 1000) / part.frames);
+      frames += part.frames;
+      part = {task: 0, processCpu: 0, frames: 0, ms: 0};
+    }
   }
-  return {task: (task * 1000) / frames, processCpu: (processCpu * 1000) / frames, frames};
+  return {task: median(task), processCpu: median(processCpu), frames, seconds: task.length};
 }
 
 async function measureFrames(browser, browserSession, url, until, timeout) {
@@ -246,11 +262,11 @@ try {
       '<= 1.5x', yes(startupRatio <= 1.5));
   const battleRatio = gameBattle.task / bareFrame.task;
   row('match frame, main-thread CPU vs bare', `${battleRatio.toFixed(2)}x (${gameBattle.task.toFixed(2)} vs ${
-      bareFrame.task.toFixed(2)} ms; ${gameBattle.frames} and ${bareFrame.frames} frames)`, '<= 2x',
+      bareFrame.task.toFixed(2)} ms; medians of ${gameBattle.seconds} and ${bareFrame.seconds} seconds)`, '<= 2x',
       yes(battleRatio <= 2));
   const flightRatio = gameFlights.task / bareFrame.task;
   row('  flights and landings alone', `${flightRatio.toFixed(2)}x (${gameFlights.task.toFixed(2)} ms; ${
-      gameFlights.frames} frames)`, '<= 2x', yes(flightRatio <= 2));
+      gameFlights.seconds} seconds)`, '<= 2x', yes(flightRatio <= 2));
   row('  renderer + GPU process CPU, for reference', `${(gameBattle.processCpu / bareFrame.processCpu).toFixed(2)}x (${
       gameBattle.processCpu.toFixed(2)} vs ${bareFrame.processCpu.toFixed(2)} ms)`, '(ref.)', '-');
   row('wasm memory at the end of a match', `${(heap / 1e6).toFixed(1)} MB (bare page: ${(bareHeap / 1e6).toFixed(1)} MB)`,

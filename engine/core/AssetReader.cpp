@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -59,9 +58,16 @@ std::string AssetReader::ReadText(const std::filesystem::path& file) {
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) fail(errno != 0 ? std::generic_category().message(errno) : "it cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    // In one read of the file's size: copying the stream buffer goes a byte at a time, which in
+    // the browser build took a tenth of its start-up for the pictures.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) fail("its size cannot be read");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size) fail("it was cut short while reading");
+    return text;
 }
 
 nlohmann::json AssetReader::Parse(std::string_view text, std::string_view file) {

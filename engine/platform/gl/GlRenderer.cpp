@@ -101,6 +101,14 @@ void main() {
 // Meshes and pictures unused this many frames are freed; the sweep runs every kSweepFrames.
 constexpr std::uint64_t kKeepFrames = 300;
 constexpr std::uint64_t kSweepFrames = 120;
+// How often a frame reads the GL error flag, which stays set until read, so that none is lost. A
+// desktop driver answers at once; in WebGL glGetError waits for the GPU process (0.6 ms of the
+// page's 2.2 ms battle frame), so there the first frame and each sweep read it.
+#ifdef __EMSCRIPTEN__
+constexpr std::uint64_t kErrorCheckFrames = kSweepFrames;
+#else
+constexpr std::uint64_t kErrorCheckFrames = 1;
+#endif
 constexpr int kDotSize = 32;
 
 // With no Light in the scene: a soft light from above, in front and to the left.
@@ -234,7 +242,9 @@ void GlRenderer::Render() {
     FlushBatches();
 
     if (m_Frame % kSweepFrames == 0) EvictUnused();
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !m_ReportedGlError) {
+    const bool readErrors = m_Frame == 1 || m_Frame % kErrorCheckFrames == 0;
+    if (const GLenum error = readErrors ? glGetError() : GL_NO_ERROR;
+        error != GL_NO_ERROR && !m_ReportedGlError) {
         m_ReportedGlError = true;  // once: a broken state would repeat it every frame
         Debug::LogError("OpenGL error 0x{:x} while drawing a frame", error);
     }
